@@ -1,0 +1,123 @@
+#include "core/App.h"
+
+#include "Version.h"
+#include "core/DataFolder.h"
+#include "core/FileError.h"
+#include "core/NoteStore.h"
+#include "core/SettingsFile.h"
+#include "mainwindow/MainMenuBar.h"
+#include "mainwindow/NotesWindow.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+App::App(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(DataFolder::ProductName));
+    setApplicationDisplayName(QString::fromLatin1(DataFolder::ProductName));
+    setApplicationVersion(QString::fromLatin1(Version::Short));
+    setOrganizationName(QStringLiteral("Quorvane Software"));
+    setDesktopFileName(QStringLiteral("pellomir"));
+    // Created now so it is the one menu bar every window shares.
+    MainMenuBar::Instance();
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Closing);
+}
+
+App::~App() = default;
+
+App& App::Instance()
+{
+    return *static_cast<App*>(QCoreApplication::instance());
+}
+
+void App::Start()
+{
+    Opening();
+    NotesWindow::Instance();
+}
+
+void App::Opening()
+{
+    LoadNotesFromSQLite();
+    LoadSettings();
+}
+
+void App::Closing()
+{
+    QCoreApplication::exit(0);
+}
+
+QString App::SettingsFile() const
+{
+    return DataFolder::FileLocation(QStringLiteral("PellomirSettings.txt"));
+}
+
+QString App::SQLiteFile() const
+{
+    return DataFolder::FileLocation(QStringLiteral("Notes.sqlite"));
+}
+
+void App::LoadSettings()
+{
+    SettingsFile::ReadResult read;
+    try {
+        read = SettingsFile::Read(SettingsFile());
+    } catch (const FileError& error) {
+        read.error = error;
+    }
+    if (read.firstLine)
+        NotesWindow::Instance()->txtName()->setText(*read.firstLine);
+    if (read.error)
+        ShowMessage(QStringLiteral("Error reading settings: %1 (%2)").arg(read.error->message).arg(read.error->number));
+}
+
+void App::LoadNotesFromSQLite()
+{
+    m_keepStoredFile = !ReloadNotes();
+}
+
+bool App::ReloadNotes()
+{
+    NoteStore::LoadResult result;
+    try {
+        result = NoteStore::Load(SQLiteFile());
+    } catch (const FileError& error) {
+        ShowMessage(QStringLiteral("Could not open database: ") + error.message);
+        return false;
+    }
+    if (result.status == NoteStore::LoadResult::Status::Failed) {
+        ShowMessage(result.message);
+        return false;
+    }
+    if (result.status == NoteStore::LoadResult::Status::Loaded) {
+        Notes.clear();
+        Notes.append(result.notes);
+    }
+    return true;
+}
+
+void App::RewriteStore()
+{
+    QString path;
+    try {
+        path = SQLiteFile();
+    } catch (const FileError& error) {
+        ShowMessage(QStringLiteral("Database error: ") + error.message);
+        return;
+    }
+    if (m_keepStoredFile && QFileInfo::exists(path)) {
+        QString error;
+        const auto kept = NoteStore::KeepAside(path, &error);
+        if (!kept) {
+            ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + error);
+            return;
+        }
+        ShowMessage(QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.")
+                        .arg(QDir::toNativeSeparators(*kept)));
+    }
+    m_keepStoredFile = false;
+    if (const auto failure = NoteStore::Rewrite(path, Notes))
+        ShowMessage(*failure);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/Note.h"
+
+#include <QApplication>
+
+// The application object: holds every item while the program runs and runs
+// the fixed start-up order.
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    static App& Instance();
+
+    // Every item, in database and list order. The list object itself is
+    // never replaced, only emptied and refilled.
+    NoteList Notes;
+
+    // Opening, then the default window.
+    void Start();
+
+    void Opening();
+    void Closing();
+    void LoadSettings();
+    void LoadNotesFromSQLite();
+    // Locations in the data folder; they throw FileError when it can't be made.
+    QString SettingsFile() const;
+    QString SQLiteFile() const;
+
+    // Rewrites the database from Notes, with the messages of a failed rewrite.
+    // A database that could not be read at start-up is first kept aside so
+    // that its items are never replaced by an incomplete list.
+    void RewriteStore();
+    // Reloads Notes from the database; false (and a message) on failure,
+    // leaving Notes as it was.
+    bool ReloadNotes();
+
+private:
+    bool m_keepStoredFile = false;
+};

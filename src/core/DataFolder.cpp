@@ -1,0 +1,40 @@
+#include "core/DataFolder.h"
+
+#include "core/FileError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace DataFolder {
+
+static QString childFolder(const QString& parent, const QString& name)
+{
+    const QString path = QDir(parent).filePath(name);
+    if (QFileInfo(path).isDir())
+        return path;
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        throw FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
+    if (!QFileInfo(path).isDir())
+        throw FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
+    return path;
+}
+
+QString FileLocation(const QString& fileName)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QCoreApplication::applicationDirPath();
+    // ~/.local/share is missing on some fresh accounts, unlike its Windows twin.
+    if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
+        throw FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
+    const QString company = childFolder(base, QString::fromUtf16(CompanyFolderName));
+    const QString product = childFolder(company, QString::fromLatin1(ProductName).replace(':', '_'));
+    return QDir(product).filePath(fileName);
+}
+
+}

@@ -1,0 +1,219 @@
+#include "core/NoteStore.h"
+
+#include "core/FileError.h"
+#include "platform/Sqlite.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace NoteStore {
+
+namespace {
+
+std::function<void(RewriteStep)>& rewriteHook()
+{
+    static std::function<void(RewriteStep)> hook;
+    return hook;
+}
+
+void reach(RewriteStep step)
+{
+    if (rewriteHook())
+        rewriteHook()(step);
+}
+
+struct Columns {
+    int Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, Title;
+
+    explicit Columns(const SqliteStatement& q)
+        : Category(q.columnIndex("Category")), CompletionDate(q.columnIndex("CompletionDate")),
+          Details(q.columnIndex("Details")), DueDate(q.columnIndex("DueDate")),
+          EntryDate(q.columnIndex("EntryDate")), Priority(q.columnIndex("Priority")),
+          Progress(q.columnIndex("Progress")), Stage(q.columnIndex("Stage")),
+          StartedDate(q.columnIndex("StartedDate")), Title(q.columnIndex("Title"))
+    {
+    }
+};
+
+NotePtr readNote(const SqliteStatement& q, const Columns& c)
+{
+    auto note = std::make_shared<Note>();
+    note->Category = q.columnInt64(c.Category);
+    note->CompletionDate = q.columnText(c.CompletionDate);
+    note->Details = q.columnText(c.Details);
+    note->DueDate = q.columnText(c.DueDate);
+    note->EntryDate = q.columnText(c.EntryDate);
+    note->Priority = q.columnInt64(c.Priority);
+    note->Progress = q.columnInt64(c.Progress);
+    note->Stage = q.columnInt64(c.Stage);
+    note->StartedDate = q.columnText(c.StartedDate);
+    note->Title = q.columnText(c.Title);
+    return note;
+}
+
+void insertNote(SqliteStatement& insert, const Note& note)
+{
+    insert.bind(":Category", note.Category);
+    insert.bind(":CompletionDate", note.CompletionDate);
+    insert.bind(":Details", note.Details);
+    insert.bind(":DueDate", note.DueDate);
+    insert.bind(":EntryDate", note.EntryDate);
+    insert.bind(":Priority", note.Priority);
+    insert.bind(":Progress", note.Progress);
+    insert.bind(":Stage", note.Stage);
+    insert.bind(":StartedDate", note.StartedDate);
+    insert.bind(":Title", note.Title);
+    insert.step();
+    insert.reset();
+}
+
+constexpr char InsertSql[] =
+    "INSERT INTO Note (Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, "
+    "StartedDate, Title) VALUES (:Category, :CompletionDate, :Details, :DueDate, :EntryDate, :Priority, "
+    ":Progress, :Stage, :StartedDate, :Title)";
+
+// A unique, empty file beside the destination for SQLite to fill.
+QString reserveTemporaryFile(const QString& path)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw SqliteError(QStringLiteral("cannot create a file in %1: %2")
+                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), file.errorString()));
+    return file.fileName();
+}
+
+void syncFolder(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void renameOver(const QString& from, const QString& to)
+{
+    reach(RewriteStep::Rename);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw FileError::fromErrno(QString(), errno);
+    syncFolder(to);
+}
+
+// Fills the file at tempPath; returns the message of a failure, if any.
+std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& notes)
+{
+    SqliteDatabase db;
+    try {
+        reach(RewriteStep::Connect);
+        if (!db.open(tempPath, SqliteDatabase::Mode::Create))
+            throw SqliteError(db.lastError());
+        reach(RewriteStep::CreateTable);
+        db.exec(QString::fromLatin1(CreateTableSql));
+        reach(RewriteStep::Begin);
+        db.begin();
+    } catch (const SqliteError& e) {
+        return QStringLiteral("Database error: ") + e.message();
+    }
+    try {
+        SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
+        for (const NotePtr& note : notes) {
+            reach(RewriteStep::Insert);
+            insertNote(insert, *note);
+        }
+        reach(RewriteStep::Commit);
+        db.commit();
+    } catch (const SqliteError& e) {
+        try {
+            db.rollback();
+        } catch (const SqliteError&) {
+            // The temporary file is dropped anyway; the message below says what failed.
+        }
+        return QStringLiteral("Export failed: ") + e.message();
+    }
+    return std::nullopt;
+}
+
+}
+
+void SetRewriteHook(std::function<void(RewriteStep)> hook)
+{
+    rewriteHook() = std::move(hook);
+}
+
+LoadResult Load(const QString& path)
+{
+    LoadResult result;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return result;
+
+    result.status = LoadResult::Status::Failed;
+    SqliteDatabase db;
+    if (!db.open(path, SqliteDatabase::Mode::ReadOnly)) {
+        result.message = QStringLiteral("Could not open database: ") + db.lastError();
+        return result;
+    }
+    try {
+        SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
+        const Columns columns(query);
+        while (query.step())
+            result.notes.append(readNote(query, columns));
+    } catch (const SqliteError& e) {
+        result.notes.clear();
+        result.message = QStringLiteral("Query failed: ") + e.message();
+        return result;
+    }
+    result.status = LoadResult::Status::Loaded;
+    return result;
+}
+
+std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
+{
+    QString tempPath;
+    try {
+        reach(RewriteStep::Create);
+        tempPath = reserveTemporaryFile(path);
+    } catch (const SqliteError& e) {
+        return QStringLiteral("Database error: ") + e.message();
+    }
+
+    std::optional<QString> failure = writeDatabase(tempPath, notes);
+    if (!failure) {
+        try {
+            renameOver(tempPath, path);
+        } catch (const FileError& e) {
+            failure = QStringLiteral("Could not overwrite Notes.sqlite: ") + e.message;
+        }
+    }
+    if (failure) {
+        QFile::remove(tempPath);
+        QFile::remove(tempPath + QStringLiteral("-journal"));
+    }
+    return failure;
+}
+
+std::optional<QString> KeepAside(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = info.dir().filePath(QStringLiteral("%1 (unreadable %2).%3")
+                                           .arg(info.completeBaseName(), stamp, info.suffix()));
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = info.dir().filePath(QStringLiteral("%1 (unreadable %2-%3).%4")
+                                       .arg(info.completeBaseName(), stamp).arg(n).arg(info.suffix()));
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
+        *error = FileError::fromErrno(QString(), errno).message;
+        return std::nullopt;
+    }
+    return kept;
+}
+
+}

@@ -1,0 +1,61 @@
+#include "core/SettingsFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+
+namespace SettingsFile {
+
+static FileError lastError(const QFileDevice& file)
+{
+    return errno ? FileError::fromErrno(file.errorString(), errno) : FileError{file.errorString(), int(file.error())};
+}
+
+ReadResult Read(const QString& path)
+{
+    ReadResult result;
+    QFile file(path);
+    if (!file.exists())
+        return result;
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = lastError(file);
+        return result;
+    }
+    if (file.atEnd())
+        return result;
+    errno = 0;
+    QByteArray line = file.readLine();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = lastError(file);
+        return result;
+    }
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(line);
+    if (utf8.hasError()) {
+        text = QString::fromLatin1(line);
+        result.error = FileError{QStringLiteral("the file is not UTF-8 text; its line was read as Latin-1"), EILSEQ};
+    }
+    result.firstLine = text.trimmed();
+    return result;
+}
+
+std::optional<FileError> Write(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return lastError(file);
+    errno = 0;
+    file.write(text.trimmed().toUtf8() + '\n');
+    if (!file.commit())
+        return lastError(file);
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,237 @@
+#include "mainwindow/NotesWindow.h"
+
+#include "core/App.h"
+#include "core/NoteStore.h"
+#include "core/SettingsFile.h"
+#include "mainwindow/MainMenuBar.h"
+#include "platform/CustomButton.h"
+#include "platform/Dialogs.h"
+#include "platform/FixedLayout.h"
+#include "platform/ListControl.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+QPointer<NotesWindow>& shared()
+{
+    static QPointer<NotesWindow> window;
+    return window;
+}
+
+QFont systemFont(int pointSize, bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setColors(QWidget* widget, QColor text, std::optional<QColor> background = {})
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    if (background) {
+        palette.setColor(QPalette::Base, *background);
+        palette.setColor(QPalette::Window, *background);
+    }
+    widget->setPalette(palette);
+}
+
+const QColor HeaderColor(0xE0, 0xE0, 0xE0);
+const QColor StripeColor(0xCA, 0xFF, 0xCA);
+const QSize DesignSize(1220, 600);
+
+}
+
+NotesWindow* NotesWindow::Instance()
+{
+    if (!shared()) {
+        shared() = new NotesWindow;
+        shared()->Opening();
+        shared()->show();
+    }
+    return shared();
+}
+
+NotesWindow* NotesWindow::Existing()
+{
+    return shared();
+}
+
+NotesWindow::NotesWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("NotesWindow"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setMenuBar(MainMenuBar::Instance());
+    setWindowTitle(QStringLiteral("Pellomir"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    CreateControls();
+    resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    AddMenuHandlers();
+}
+
+void NotesWindow::CreateControls()
+{
+    auto* area = new QWidget(this);
+    auto* layout = new FixedLayout(area, DesignSize);
+    using L = FixedLayout;
+
+    m_NotesList = new ListControl(area);
+    m_NotesList->setObjectName(QStringLiteral("NotesList"));
+    m_NotesList->setFont(systemFont(14, false));
+    m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
+                             "Started Date", "Completion Date"},
+                            QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
+    connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
+    m_NotesList->SetHeaderPainter(
+        [this](QPainter& g, QSize size, int column) { return NotesList_PaintHeaderContent(g, size, column); });
+    m_NotesList->SetCellPainter([this](QPainter& g, QSize size, int row, int column) {
+        return NotesList_PaintCellBackground(g, size, row, column);
+    });
+
+    m_lblName = new QLabel(QStringLiteral("Name:"), area);
+    m_lblName->setObjectName(QStringLiteral("lblName"));
+    setColors(m_lblName, Qt::black);
+    m_lblName->setFont(systemFont(14, true));
+    m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->Place(m_lblName, {154, 560, 58, 30}, L::Left | L::Bottom);
+
+    m_txtName = new QLineEdit(area);
+    m_txtName->setObjectName(QStringLiteral("txtName"));
+    setColors(m_txtName, Qt::black, Qt::white);
+    m_txtName->setFont(systemFont(14, true));
+    m_txtName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->Place(m_txtName, {224, 560, 452, 30}, L::Left | L::Bottom);
+
+    CustomButton::Style removeStyle = CustomButton::Filled(QColor(0xFF, 0x96, 0x96));
+    removeStyle.DisabledButtonColor = removeStyle.ButtonHoverColor = removeStyle.FocusColor = QColor(0xFF, 0x80, 0x80);
+    m_RemoveNoteButton = new CustomButton(QStringLiteral("Remove"), removeStyle, area);
+    m_EditNoteButton = new CustomButton(QStringLiteral("Edit"), CustomButton::Filled(QColor(0xFF, 0xFF, 0x80)), area);
+    m_AddNoteButton = new CustomButton(QStringLiteral("Add"), CustomButton::Filled(QColor(0x80, 0xFF, 0x80)), area);
+    m_RemoveNoteButton->setObjectName(QStringLiteral("RemoveNoteButton"));
+    m_EditNoteButton->setObjectName(QStringLiteral("EditNoteButton"));
+    m_AddNoteButton->setObjectName(QStringLiteral("AddNoteButton"));
+    layout->Place(m_RemoveNoteButton, {1115, 560, 85, 30}, L::Right | L::Bottom);
+    layout->Place(m_EditNoteButton, {1018, 562, 85, 30}, L::Right | L::Bottom);
+    layout->Place(m_AddNoteButton, {10, 560, 85, 30}, L::Left | L::Bottom);
+    for (CustomButton* button : {m_RemoveNoteButton, m_EditNoteButton, m_AddNoteButton})
+        button->setFont(systemFont(12, true));
+    m_RemoveNoteButton->setEnabled(false);
+    m_EditNoteButton->setEnabled(false);
+
+    // Tab walks none of the controls.
+    for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setFocusPolicy(control->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+    setCentralWidget(area);
+}
+
+void NotesWindow::AddMenuHandlers()
+{
+    // Handlers bind here as the commands are built.
+    for (QAction* item : MainMenuBar::Instance()->findChildren<QAction*>()) {
+        connect(item, &QAction::triggered, this, [this, item] { m_handlers.Dispatch(item); });
+    }
+    connect(FileQuit(), &QAction::triggered, this, &QWidget::close);
+}
+
+QAction* NotesWindow::MenuItem(const QString& name) const
+{
+    return MainMenuBar::Instance()->Item(name);
+}
+
+QAction* NotesWindow::FilePrintReport() const { return MenuItem(QStringLiteral("FilePrintReport")); }
+QAction* NotesWindow::FileSeparator1() const { return MenuItem(QStringLiteral("FileSeparator1")); }
+QAction* NotesWindow::FileQuit() const { return MenuItem(QStringLiteral("FileQuit")); }
+
+QAction* NotesWindow::FileExportToExcel(int index) const
+{
+    return MainMenuBar::Instance()->Item(QStringLiteral("FileExportToExcel"), index);
+}
+
+void NotesWindow::Opening()
+{
+    FilePrintReport()->setVisible(true);
+    FileSeparator1()->setVisible(true);
+    LoadNotes();
+}
+
+void NotesWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing runs once, however the close was asked for.
+    if (!m_closed) {
+        m_closed = true;
+        Closing();
+    }
+    event->accept();
+}
+
+void NotesWindow::Closing()
+{
+    ExportNotesToSQLite();
+    SaveSettings();
+    QCoreApplication::exit(0);
+}
+
+void NotesWindow::LoadNotes()
+{
+    m_NotesList->RemoveAllRows();
+    for (const NotePtr& note : std::as_const(App::Instance().Notes)) {
+        m_NotesList->AddRow({QString::number(note->Priority), note->Title, NoteCodes::CategoryName(note->Category),
+                             NoteCodes::StageName(note->Stage), QString::number(note->Progress), note->EntryDate,
+                             note->DueDate, note->StartedDate, note->CompletionDate});
+        m_NotesList->SetRowTagAt(m_NotesList->LastAddedRowIndex(), note);
+    }
+}
+
+bool NotesWindow::NotesList_PaintHeaderContent(QPainter& g, QSize size, int)
+{
+    QFont font = g.font();
+    font.setBold(true);
+    g.setFont(font);
+    g.fillRect(QRect(QPoint(0, 0), size), HeaderColor);
+    return false;
+}
+
+bool NotesWindow::NotesList_PaintCellBackground(QPainter& g, QSize size, int row, int)
+{
+    if (row % 2 == 0)
+        g.fillRect(QRect(QPoint(0, 0), size), StripeColor);
+    return false;
+}
+
+void NotesWindow::NotesList_SelectionChanged()
+{
+    const bool selected = m_NotesList->SelectedRowIndex() != -1;
+    m_EditNoteButton->setEnabled(selected);
+    m_RemoveNoteButton->setEnabled(selected);
+}
+
+void NotesWindow::ExportNotesToSQLite()
+{
+    App::Instance().RewriteStore();
+}
+
+void NotesWindow::SaveSettings()
+{
+    try {
+        if (const auto error = SettingsFile::Write(App::Instance().SettingsFile(), m_txtName->text()))
+            throw *error;
+    } catch (const FileError& error) {
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message).arg(error.number));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "mainwindow/MenuHandlers.h"
+
+#include <QMainWindow>
+
+class CustomButton;
+class ListControl;
+class QAction;
+class QLabel;
+class QLineEdit;
+
+// The main window: the item list, the report name and the Add, Edit and
+// Remove buttons. One exists at a time; closing it ends the program.
+class NotesWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The one main window; creates, opens and shows it when there is none.
+    static NotesWindow* Instance();
+    // The main window if one exists, without creating it.
+    static NotesWindow* Existing();
+
+    ListControl* NotesList() const { return m_NotesList; }
+    QLabel* lblName() const { return m_lblName; }
+    QLineEdit* txtName() const { return m_txtName; }
+    CustomButton* AddNoteButton() const { return m_AddNoteButton; }
+    CustomButton* EditNoteButton() const { return m_EditNoteButton; }
+    CustomButton* RemoveNoteButton() const { return m_RemoveNoteButton; }
+
+    // Menu items by name, from the shared menu bar.
+    QAction* MenuItem(const QString& name) const;
+    QAction* FilePrintReport() const;
+    QAction* FileSeparator1() const;
+    QAction* FileExportToExcel(int index) const;
+    QAction* FileQuit() const;
+
+    const MenuHandlers& Handlers() const { return m_handlers; }
+
+    // The report query chosen last.
+    QString sql;
+
+    void LoadNotes();
+    void ExportNotesToSQLite();
+    void SaveSettings();
+
+    void Opening();
+    void Closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    NotesWindow();
+    void CreateControls();
+    void AddMenuHandlers();
+
+    bool NotesList_PaintHeaderContent(QPainter& g, QSize size, int column);
+    bool NotesList_PaintCellBackground(QPainter& g, QSize size, int row, int column);
+    void NotesList_SelectionChanged();
+
+    ListControl* m_NotesList = nullptr;
+    QLabel* m_lblName = nullptr;
+    QLineEdit* m_txtName = nullptr;
+    CustomButton* m_RemoveNoteButton = nullptr;
+    CustomButton* m_EditNoteButton = nullptr;
+    CustomButton* m_AddNoteButton = nullptr;
+    MenuHandlers m_handlers;
+    bool m_closed = false;
+};

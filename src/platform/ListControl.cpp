@@ -1,0 +1,223 @@
+#include "platform/ListControl.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+class ListModel : public QAbstractTableModel {
+public:
+    struct Row {
+        QStringList cells;
+        std::any tag;
+    };
+
+    QStringList headers;
+    QList<Row> rows;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(headers.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return rows.at(index.row()).cells.value(index.column());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return headers.value(section);
+        return {};
+    }
+
+    void setHeaders(const QStringList& texts)
+    {
+        beginResetModel();
+        headers = texts;
+        endResetModel();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        rows.clear();
+        endResetModel();
+    }
+
+    void append(const QStringList& cells)
+    {
+        const int row = int(rows.size());
+        beginInsertRows({}, row, row);
+        rows.append({cells, {}});
+        endInsertRows();
+    }
+};
+
+namespace {
+
+class HeaderView : public QHeaderView {
+public:
+    ListControl::HeaderPainter painter;
+
+    explicit HeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* g, const QRect& rect, int section) const override
+    {
+        if (!painter) {
+            QHeaderView::paintSection(g, rect, section);
+            return;
+        }
+        g->save();
+        g->translate(rect.topLeft());
+        g->setClipRect(QRect(QPoint(0, 0), rect.size()));
+        g->setFont(font());
+        const bool suppressed = painter(*g, rect.size(), section);
+        const QFont chosen = g->font();
+        g->restore();
+        if (suppressed)
+            return;
+        // The hook painted the background; the caption goes on top in the
+        // font the hook left on the surface.
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = section;
+        option.text = model()->headerData(section, orientation()).toString();
+        g->save();
+        g->setFont(chosen);
+        style()->drawControl(QStyle::CE_HeaderLabel, &option, g, this);
+        g->restore();
+    }
+};
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    ListControl::CellPainter painter;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* g, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (painter) {
+            g->save();
+            g->translate(option.rect.topLeft());
+            g->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
+            const bool suppressed = painter(*g, option.rect.size(), index.row(), index.column());
+            g->restore();
+            if (suppressed)
+                return;
+        }
+        QStyledItemDelegate::paint(g, option, index);
+    }
+};
+
+}
+
+ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new ListModel)
+{
+    m_model->setParent(this);
+    setHorizontalHeader(new HeaderView(this));
+    setItemDelegate(new CellDelegate(this));
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setDragEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListControl::SelectionChanged);
+}
+
+void ListControl::SetColumns(const QStringList& headers, const QString& widths)
+{
+    m_model->setHeaders(headers);
+    const QStringList parts = widths.split(',');
+    for (int column = 0; column < headers.size(); ++column) {
+        const QString width = parts.value(column).trimmed();
+        if (width == QLatin1String("*")) {
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Interactive);
+            setColumnWidth(column, qRound(width.toDouble()));
+        }
+    }
+}
+
+void ListControl::RemoveAllRows()
+{
+    // A model reset drops the selection silently; clear it first so the
+    // selection-changed listeners hear of it.
+    clearSelection();
+    m_model->clear();
+}
+
+void ListControl::AddRow(const QStringList& cells)
+{
+    m_model->append(cells);
+}
+
+int ListControl::LastAddedRowIndex() const
+{
+    return RowCount() - 1;
+}
+
+int ListControl::RowCount() const
+{
+    return int(m_model->rows.size());
+}
+
+QString ListControl::CellTextAt(int row, int column) const
+{
+    return m_model->rows.at(row).cells.value(column);
+}
+
+std::any ListControl::RowTagAt(int row) const
+{
+    return m_model->rows.at(row).tag;
+}
+
+void ListControl::SetRowTagAt(int row, std::any tag)
+{
+    m_model->rows[row].tag = std::move(tag);
+}
+
+int ListControl::SelectedRowIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListControl::SetSelectedRowIndex(int row)
+{
+    if (row < 0 || row >= RowCount())
+        clearSelection();
+    else
+        selectRow(row);
+}
+
+void ListControl::SetHeaderPainter(HeaderPainter painter)
+{
+    static_cast<HeaderView*>(horizontalHeader())->painter = std::move(painter);
+}
+
+void ListControl::SetCellPainter(CellPainter painter)
+{
+    static_cast<CellDelegate*>(itemDelegate())->painter = std::move(painter);
+}
+
+void ListControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit DoublePressed();
+}

@@ -1,0 +1,122 @@
+#include "platform/Sqlite.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+static QString errorOf(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+        throw SqliteError(errorOf(db));
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+int SqliteStatement::parameterIndex(const char* name) const
+{
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index == 0)
+        throw SqliteError(QStringLiteral("no parameter named %1").arg(QLatin1String(name)));
+    return index;
+}
+
+void SqliteStatement::bind(const char* name, qint64 value)
+{
+    if (sqlite3_bind_int64(m_stmt, parameterIndex(name), value) != SQLITE_OK)
+        throw SqliteError(errorOf(m_db));
+}
+
+void SqliteStatement::bind(const char* name, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    if (sqlite3_bind_text64(m_stmt, parameterIndex(name), utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8)
+        != SQLITE_OK)
+        throw SqliteError(errorOf(m_db));
+}
+
+bool SqliteStatement::step()
+{
+    switch (sqlite3_step(m_stmt)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        return false;
+    default:
+        throw SqliteError(errorOf(m_db));
+    }
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int SqliteStatement::columnIndex(const char* name) const
+{
+    const int count = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < count; ++i) {
+        if (sqlite3_stricmp(sqlite3_column_name(m_stmt, i), name) == 0)
+            return i;
+    }
+    throw SqliteError(QStringLiteral("no such column: %1").arg(QLatin1String(name)));
+}
+
+qint64 SqliteStatement::columnInt64(int index) const
+{
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+QString SqliteStatement::columnText(int index) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)) : QString();
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+bool SqliteDatabase::open(const QString& path, Mode mode)
+{
+    close();
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
+        return true;
+    m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
+    close();
+    return false;
+}
+
+void SqliteDatabase::close()
+{
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+QString SqliteDatabase::lastError() const
+{
+    return m_db ? errorOf(m_db) : m_openError;
+}
+
+void SqliteDatabase::exec(const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : errorOf(m_db);
+        sqlite3_free(error);
+        throw SqliteError(message);
+    }
+}

@@ -1,0 +1,70 @@
+#include "support/TestMain.h"
+
+#include "core/App.h"
+#include "core/FileTypes.h"
+#include "mainwindow/NotesWindow.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace TestSupport {
+
+static QString& root()
+{
+    static QString path;
+    return path;
+}
+
+int Run(int argc, char** argv, QObject* test)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    root() = home.path();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(".local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir(home.path()).mkpath(".local/share");
+    QDir(home.path()).mkpath("Desktop");
+
+    FileTypeGroups1::Create();
+    App app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(test, argc, argv);
+}
+
+QString DataFolderPath()
+{
+    return QDir(root()).filePath(QStringLiteral(".local/share/Quorvane\u2011Software/Pellomir"));
+}
+
+QString DatabasePath()
+{
+    return QDir(DataFolderPath()).filePath(QStringLiteral("Notes.sqlite"));
+}
+
+QString SettingsPath()
+{
+    return QDir(DataFolderPath()).filePath(QStringLiteral("PellomirSettings.txt"));
+}
+
+void ResetDataFolder()
+{
+    QDir(QDir(root()).filePath(QStringLiteral(".local/share/Quorvane\u2011Software"))).removeRecursively();
+}
+
+void DiscardMainWindow()
+{
+    if (NotesWindow* window = NotesWindow::Existing()) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->hide();
+        delete window;
+    }
+}
+
+}
