@@ -98,6 +98,24 @@ bool App::ReloadNotes()
     return true;
 }
 
+bool App::KeepUnreadableStoreAside(const QString& path)
+{
+    if (!m_keepStoredFile || !QFileInfo::exists(path)) {
+        m_keepStoredFile = false;
+        return true;
+    }
+    QString error;
+    const auto kept = NoteStore::KeepAside(path, &error);
+    if (!kept) {
+        ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + error);
+        return false;
+    }
+    m_keepStoredFile = false;
+    ShowMessage(QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.")
+                    .arg(QDir::toNativeSeparators(*kept)));
+    return true;
+}
+
 void App::RewriteStore()
 {
     QString path;
@@ -107,17 +125,8 @@ void App::RewriteStore()
         ShowMessage(QStringLiteral("Database error: ") + error.message);
         return;
     }
-    if (m_keepStoredFile && QFileInfo::exists(path)) {
-        QString error;
-        const auto kept = NoteStore::KeepAside(path, &error);
-        if (!kept) {
-            ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + error);
-            return;
-        }
-        ShowMessage(QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.")
-                        .arg(QDir::toNativeSeparators(*kept)));
-    }
-    m_keepStoredFile = false;
+    if (!KeepUnreadableStoreAside(path))
+        return;
     if (const auto failure = NoteStore::Rewrite(path, Notes))
         ShowMessage(*failure);
 }

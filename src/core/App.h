@@ -36,6 +36,11 @@ public:
     // Reloads Notes from the database; false (and a message) on failure,
     // leaving Notes as it was.
     bool ReloadNotes();
+    // Before anything replaces the database file: when the start-up load
+    // could not read it, move it aside under a new name and say where.
+    // False (with a message) when it could not be moved; then nothing may
+    // replace it.
+    bool KeepUnreadableStoreAside(const QString& path);
 
 private:
     bool m_keepStoredFile = false;
