@@ -1,0 +1,79 @@
+#include "support/StoreFixtures.h"
+
+#include "platform/Sqlite.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace TestSupport {
+
+NotePtr MakeNote(int seed)
+{
+    auto note = std::make_shared<Note>();
+    note->Category = seed % 5;
+    note->Details = QStringLiteral("Details %1\nline two with 'quotes' and \"double\"; ünïcödé ✓").arg(seed);
+    note->Title = QStringLiteral("Title %1").arg(seed);
+    note->Priority = seed % 10;
+    note->Stage = seed % 3;
+    note->EntryDate = QStringLiteral("01/%1/2025").arg(seed % 28 + 1, 2, 10, QLatin1Char('0'));
+    note->Progress = seed % 101;
+    note->DueDate = QStringLiteral("02/01/2026");
+    note->CompletionDate = seed % 2 ? QStringLiteral("03/04/2026") : QString();
+    note->StartedDate = QStringLiteral("12/31/2025");
+    return note;
+}
+
+NoteList MakeNotes(int count)
+{
+    NoteList notes;
+    for (int i = 0; i < count; ++i)
+        notes.append(MakeNote(i));
+    return notes;
+}
+
+bool SameFields(const Note& a, const Note& b)
+{
+    return a.Category == b.Category && a.Details == b.Details && a.Title == b.Title && a.Priority == b.Priority
+           && a.Stage == b.Stage && a.EntryDate == b.EntryDate && a.Progress == b.Progress && a.DueDate == b.DueDate
+           && a.CompletionDate == b.CompletionDate && a.StartedDate == b.StartedDate;
+}
+
+bool SameNotes(const NoteList& a, const NoteList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!SameFields(*a[i], *b[i]))
+            return false;
+    }
+    return true;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void RunSql(const QString& path, const QStringList& statements)
+{
+    SqliteDatabase db;
+    if (!db.open(path, SqliteDatabase::Mode::Create))
+        qFatal("cannot open %s", qPrintable(path));
+    for (const QString& sql : statements)
+        db.exec(sql);
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Note.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TestSupport {
+
+// A note with every field set from a seed, so two notes differ in every field.
+NotePtr MakeNote(int seed);
+NoteList MakeNotes(int count);
+bool SameFields(const Note& a, const Note& b);
+bool SameNotes(const NoteList& a, const NoteList& b);
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+// Runs SQL statements against a new or existing database file (sqlite3 API).
+void RunSql(const QString& path, const QStringList& statements);
+// The files of a folder, for checking that nothing was left behind.
+QStringList FilesIn(const QString& folder);
+
+}
