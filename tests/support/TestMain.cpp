@@ -26,6 +26,9 @@ int Run(int argc, char** argv, QObject* test)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(".local/share")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
+    QDir(home.path()).mkpath(".runtime");
+    QFile::setPermissions(home.filePath(".runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(".runtime")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir(home.path()).mkpath(".local/share");

@@ -1,0 +1,251 @@
+#include "core/App.h"
+#include "core/NoteStore.h"
+#include "mainwindow/NotesWindow.h"
+#include "platform/ListControl.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace TestSupport;
+
+// Start-up and shut-down of the whole program against real files in the
+// test's own data folder.
+class tst_startup : public QObject {
+    Q_OBJECT
+
+    ScriptedDialogs* dialogs = nullptr;
+
+    static App& app() { return App::Instance(); }
+
+    static QString companyFolder() { return QFileInfo(DataFolderPath()).absolutePath(); }
+
+    static void storeNotes(const NoteList& notes)
+    {
+        QDir().mkpath(DataFolderPath());
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), notes));
+    }
+
+    static void writeSettings(const QByteArray& bytes)
+    {
+        QDir().mkpath(DataFolderPath());
+        WriteBytes(SettingsPath(), bytes);
+    }
+
+    // Runs the event loop until the window's close ends it; the exit code.
+    static int closeThroughEventLoop(bool viaExitItem)
+    {
+        QTimer::singleShot(0, [viaExitItem] {
+            NotesWindow* window = NotesWindow::Existing();
+            if (viaExitItem)
+                window->FileQuit()->trigger();
+            else
+                window->close();
+        });
+        return QCoreApplication::exec();
+    }
+
+private slots:
+    void init()
+    {
+        DiscardMainWindow();
+        ResetDataFolder();
+        app().Notes.clear();
+        dialogs = &ScriptedDialogs::Install();
+    }
+
+    void firstRun_createsFoldersButNoFiles()
+    {
+        QVERIFY(!QFileInfo::exists(companyFolder()));
+        app().Start();
+        QVERIFY(QFileInfo(DataFolderPath()).isDir());
+        QCOMPARE(QFileInfo(companyFolder()).fileName(), QString::fromUtf8("Quorvane\xE2\x80\x91Software"));
+        QCOMPARE(FilesIn(DataFolderPath()), QStringList{});
+        NotesWindow* window = NotesWindow::Existing();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->NotesList()->RowCount(), 0);
+        QCOMPARE(window->txtName()->text(), QString());
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void opening_settingsDecideWhoCreatesTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // "-" for no file
+        QTest::addColumn<bool>("createdByOpening");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no file") << QByteArray("-") << false << "" << "";
+        QTest::newRow("zero bytes") << QByteArray() << false << "" << "";
+        QTest::newRow("one line") << QByteArray("Weekly\n") << true << "Weekly" << "";
+        QTest::newRow("no line ending") << QByteArray("Weekly") << true << "Weekly" << "";
+        QTest::newRow("blanks only") << QByteArray("   \t \n") << true << "" << "";
+        QTest::newRow("padded, CRLF") << QByteArray("  Team A  \r\n") << true << "Team A" << "";
+        QTest::newRow("several lines") << QByteArray("first\nsecond\nthird\n") << true << "first" << "";
+        QTest::newRow("UTF-8") << QByteArray("Größe ✓\n") << true << "Größe ✓" << "";
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("Caf\xE9 cr\xE8me\n") << true << "Café crème"
+            << "Error reading settings: the file is not UTF-8 text; its line was read as Latin-1 (84)";
+    }
+
+    void opening_settingsDecideWhoCreatesTheWindow()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, createdByOpening);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        storeNotes(MakeNotes(3));
+        if (settings != "-")
+            writeSettings(settings);
+
+        app().Opening();
+        NotesWindow* fromOpening = NotesWindow::Existing();
+        QCOMPARE(fromOpening != nullptr, createdByOpening);
+        // A window made inside Opening still shows every item: they were loaded first.
+        if (fromOpening)
+            QCOMPARE(fromOpening->NotesList()->RowCount(), 3);
+
+        NotesWindow* window = NotesWindow::Instance();
+        QVERIFY(!fromOpening || window == fromOpening);
+        QCOMPARE(window->NotesList()->RowCount(), 3);
+        QCOMPARE(window->txtName()->text(), name);
+        QCOMPARE(dialogs->messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    }
+
+    void close_writesDatabaseAndSettings_exitsWithZero_data()
+    {
+        QTest::addColumn<bool>("viaExitItem");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("File > Exit") << true;
+    }
+
+    void close_writesDatabaseAndSettings_exitsWithZero()
+    {
+        QFETCH(bool, viaExitItem);
+        storeNotes(MakeNotes(2));
+        writeSettings("first\nsecond\n");
+        app().Start();
+        app().Notes.removeFirst();
+        NotesWindow::Existing()->txtName()->setText(QStringLiteral("  Quarterly  "));
+
+        QCOMPARE(closeThroughEventLoop(viaExitItem), 0);
+        QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, {MakeNote(1)}));
+        QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Quarterly\n"));
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void close_afterEveryItemRemoved_writesEmptyTable()
+    {
+        storeNotes(MakeNotes(2));
+        app().Start();
+        app().Notes.clear();
+        NotesWindow::Existing()->close();
+        const auto loaded = NoteStore::Load(DatabasePath());
+        QCOMPARE(loaded.status, NoteStore::LoadResult::Status::Loaded);
+        QVERIFY(loaded.notes.isEmpty());
+    }
+
+    void close_dataFolderVanished_isMadeAgain()
+    {
+        storeNotes(MakeNotes(2));
+        app().Start();
+        ResetDataFolder();
+        NotesWindow::Existing()->close();
+        QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, MakeNotes(2)));
+        QCOMPARE(ReadBytes(SettingsPath()), QByteArray("\n"));
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    // A regular file where the company folder belongs: nothing can be made,
+    // each step says so, and the file in the way is left alone.
+    void dataFolderBlocked_everyStepReportsIt()
+    {
+        QDir().mkpath(QFileInfo(companyFolder()).absolutePath());
+        WriteBytes(companyFolder(), "not a folder");
+        const QString reason =
+            QStringLiteral("Cannot create folder %1: Not a directory").arg(companyFolder());
+        app().Start();
+        NotesWindow::Existing()->close();
+        QCOMPARE(dialogs->messages, (QStringList{"Could not open database: " + reason,
+                                                 "Error reading settings: " + reason + " (20)",
+                                                 "Database error: " + reason,
+                                                 "Error saving notes: " + reason + " (20)"}));
+        QCOMPARE(ReadBytes(companyFolder()), QByteArray("not a folder"));
+        QFile::remove(companyFolder());
+    }
+
+    void dataFolderReadOnly_saveFailsWithMessage_oldFilesKept()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into read-only folders; the blocked-folder case covers the messages");
+        storeNotes(MakeNotes(2));
+        writeSettings("Old\n");
+        app().Start();
+        app().Notes.clear();
+        QFile::setPermissions(DataFolderPath(), QFile::ReadOwner | QFile::ExeOwner);
+        NotesWindow::Existing()->close();
+        QFile::setPermissions(DataFolderPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY(dialogs->messages[0].startsWith("Database error: "));
+        QVERIFY(dialogs->messages[1].startsWith("Error saving notes: "));
+        QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, MakeNotes(2)));
+        QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Old\n"));
+    }
+
+    // A database the start-up load could not read is never replaced by the
+    // (empty) list: the first rewrite keeps it under a new name first.
+    void unreadableDatabase_isKeptAsideBeforeTheFirstRewrite_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("loadMessage");
+        QTest::newRow("not a database") << QStringList{} << QByteArray(2048, '\x01')
+                                        << "Query failed: file is not a database";
+        QTest::newRow("no table Note") << QStringList{"CREATE TABLE Other (x)", "INSERT INTO Other VALUES (1)"}
+                                       << QByteArray() << "Query failed: no such table: Note";
+        QTest::newRow("column missing") << QStringList{"CREATE TABLE Note (Title, Priority)",
+                                                       "INSERT INTO Note VALUES ('keep me', 1)"}
+                                        << QByteArray() << "Query failed: no such column: Category";
+    }
+
+    void unreadableDatabase_isKeptAsideBeforeTheFirstRewrite()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, loadMessage);
+        QDir().mkpath(DataFolderPath());
+        WriteBytes(DatabasePath(), bytes);
+        if (!sql.isEmpty())
+            RunSql(DatabasePath(), sql);
+        const QByteArray original = ReadBytes(DatabasePath());
+
+        app().Start();
+        QCOMPARE(dialogs->messages, QStringList{loadMessage});
+        QVERIFY(app().Notes.isEmpty());
+        app().Notes.append(MakeNote(7));
+        NotesWindow::Existing()->ExportNotesToSQLite();
+
+        const QStringList files = FilesIn(DataFolderPath());
+        QCOMPARE(files.size(), 2);
+        const QString kept = QDir(DataFolderPath()).filePath(files.first() == "Notes.sqlite" ? files.last() : files.first());
+        QVERIFY2(QFileInfo(kept).fileName().startsWith("Notes (unreadable "), qPrintable(kept));
+        QCOMPARE(ReadBytes(kept), original);
+        QCOMPARE(dialogs->messages.last(),
+                 QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.").arg(kept));
+        QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, {MakeNote(7)}));
+
+        // Only once: later rewrites replace the new file as usual.
+        NotesWindow::Existing()->close();
+        QCOMPARE(FilesIn(DataFolderPath()).size(), 3); // the kept file, the database, the settings
+        QCOMPARE(dialogs->messages.size(), 2);
+    }
+};
+
+PELLOMIR_TEST_MAIN(tst_startup)
+#include "tst_startup.moc"
