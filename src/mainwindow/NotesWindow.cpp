@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FixedLayout.h"
 #include "platform/ListControl.h"
+#include "platform/SystemFont.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -22,14 +23,6 @@ QPointer<NotesWindow>& shared()
 {
     static QPointer<NotesWindow> window;
     return window;
-}
-
-QFont systemFont(int pointSize, bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
 }
 
 void setColors(QWidget* widget, QColor text, std::optional<QColor> background = {})
@@ -92,7 +85,7 @@ void NotesWindow::CreateControls()
 
     m_NotesList = new ListControl(area);
     m_NotesList->setObjectName(QStringLiteral("NotesList"));
-    m_NotesList->setFont(systemFont(14, false));
+    m_NotesList->setFont(SystemFont(14, false));
     m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
                              "Started Date", "Completion Date"},
                             QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
@@ -107,14 +100,14 @@ void NotesWindow::CreateControls()
     m_lblName = new QLabel(QStringLiteral("Name:"), area);
     m_lblName->setObjectName(QStringLiteral("lblName"));
     setColors(m_lblName, Qt::black);
-    m_lblName->setFont(systemFont(14, true));
+    m_lblName->setFont(SystemFont(14, true));
     m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->Place(m_lblName, {154, 560, 58, 30}, L::Left | L::Bottom);
 
     m_txtName = new QLineEdit(area);
     m_txtName->setObjectName(QStringLiteral("txtName"));
     setColors(m_txtName, Qt::black, Qt::white);
-    m_txtName->setFont(systemFont(14, true));
+    m_txtName->setFont(SystemFont(14, true));
     m_txtName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->Place(m_txtName, {224, 560, 452, 30}, L::Left | L::Bottom);
 
@@ -130,7 +123,7 @@ void NotesWindow::CreateControls()
     layout->Place(m_EditNoteButton, {1018, 562, 85, 30}, L::Right | L::Bottom);
     layout->Place(m_AddNoteButton, {10, 560, 85, 30}, L::Left | L::Bottom);
     for (CustomButton* button : {m_RemoveNoteButton, m_EditNoteButton, m_AddNoteButton})
-        button->setFont(systemFont(12, true));
+        button->setFont(SystemFont(12, true));
     m_RemoveNoteButton->setEnabled(false);
     m_EditNoteButton->setEnabled(false);
 

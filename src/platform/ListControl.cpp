@@ -85,7 +85,8 @@ protected:
         // font the hook left on the surface.
         QStyleOptionHeader option;
         initStyleOption(&option);
-        option.rect = rect;
+        // The same inset as the cells' text, so captions line up with them.
+        option.rect = rect.adjusted(4, 0, -2, 0);
         option.section = section;
         option.text = model()->headerData(section, orientation()).toString();
         g->save();
