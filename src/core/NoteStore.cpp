@@ -10,6 +10,9 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,18 +46,43 @@ struct Columns {
     }
 };
 
-NotePtr readNote(const SqliteStatement& q, const Columns& c)
+// Dates repeat across many rows; sharing one implicitly shared string per
+// distinct value saves most of a large load's allocations.
+class SharedTexts {
+public:
+    QString get(const SqliteStatement& q, int column)
+    {
+        const std::string_view bytes = q.columnBytes(column);
+        if (bytes.empty() || bytes.size() > 32)
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (const auto found = m_texts.find(bytes); found != m_texts.end())
+            return found->second;
+        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (m_texts.size() < 4096)
+            m_texts.emplace(std::string(bytes), text);
+        return text;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+NotePtr readNote(const SqliteStatement& q, const Columns& c, SharedTexts& dates)
 {
     auto note = std::make_shared<Note>();
     note->Category = q.columnInt64(c.Category);
-    note->CompletionDate = q.columnText(c.CompletionDate);
+    note->CompletionDate = dates.get(q, c.CompletionDate);
     note->Details = q.columnText(c.Details);
-    note->DueDate = q.columnText(c.DueDate);
-    note->EntryDate = q.columnText(c.EntryDate);
+    note->DueDate = dates.get(q, c.DueDate);
+    note->EntryDate = dates.get(q, c.EntryDate);
     note->Priority = q.columnInt64(c.Priority);
     note->Progress = q.columnInt64(c.Progress);
     note->Stage = q.columnInt64(c.Stage);
-    note->StartedDate = q.columnText(c.StartedDate);
+    note->StartedDate = dates.get(q, c.StartedDate);
     note->Title = q.columnText(c.Title);
     return note;
 }
@@ -164,8 +192,9 @@ LoadResult Load(const QString& path)
     try {
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const Columns columns(query);
+        SharedTexts dates;
         while (query.step())
-            result.notes.append(readNote(query, columns));
+            result.notes.append(readNote(query, columns, dates));
     } catch (const SqliteError& e) {
         result.notes.clear();
         result.message = QStringLiteral("Query failed: ") + e.message();

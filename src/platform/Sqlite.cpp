@@ -39,8 +39,9 @@ void SqliteStatement::bind(const char* name, qint64 value)
 
 void SqliteStatement::bind(const char* name, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    if (sqlite3_bind_text64(m_stmt, parameterIndex(name), utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8)
+    // SQLite converts to UTF-8 as it stores the row; no copy of ours first.
+    if (sqlite3_bind_text64(m_stmt, parameterIndex(name), reinterpret_cast<const char*>(value.utf16()),
+                            sqlite3_uint64(value.size()) * sizeof(char16_t), SQLITE_STATIC, SQLITE_UTF16)
         != SQLITE_OK)
         throw SqliteError(errorOf(m_db));
 }
@@ -80,8 +81,14 @@ qint64 SqliteStatement::columnInt64(int index) const
 
 QString SqliteStatement::columnText(int index) const
 {
+    const std::string_view bytes = columnBytes(index);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string_view SqliteStatement::columnBytes(int index) const
+{
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)) : QString();
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, index))) : std::string_view();
 }
 
 SqliteDatabase::~SqliteDatabase()

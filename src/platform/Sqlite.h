@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,6 +25,7 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     void bind(const char* name, qint64 value);
+    // The text is not copied: it must stay alive and unchanged until step().
     void bind(const char* name, const QString& value);
     // Runs to the next row; false once past the last one.
     bool step();
@@ -32,6 +34,8 @@ public:
     int columnIndex(const char* name) const;
     qint64 columnInt64(int index) const;
     QString columnText(int index) const;
+    // The column's UTF-8 bytes, valid until the next step.
+    std::string_view columnBytes(int index) const;
 
 private:
     int parameterIndex(const char* name) const;
