@@ -89,13 +89,12 @@ std::optional<FileError> FileCopy::Write()
 
     QByteArray temporary = QFile::encodeName(m_destination + QStringLiteral(".XXXXXX.tmp"));
     const Descriptor out(::mkstemps(temporary.data(), 4));
-    if (out.fd < 0)
-        return FileError::fromErrno(QStringLiteral("cannot write in ") + native(QFileInfo(m_destination).absolutePath()),
-                                    errno);
+    if (out.fd < 0) {
+        const int error = errno;
+        return FileError::fromErrno(QStringLiteral("cannot write in ") + native(QFileInfo(m_destination).path()), error);
+    }
     m_temporary = temporary;
 
-    if (auto error = reach(Step::Write))
-        return error;
     const QString cannotWrite = QStringLiteral("cannot write ") + native(m_destination);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
@@ -117,9 +116,10 @@ std::optional<FileError> FileCopy::Write()
 
 std::optional<FileError> FileCopy::PutInPlace()
 {
-    if (auto error = reach(Step::Rename))
-        return error;
-    if (auto error = RenameOver(QFile::decodeName(m_temporary), m_destination))
+    auto error = reach(Step::Rename);
+    if (!error)
+        error = RenameOver(QFile::decodeName(m_temporary), m_destination);
+    if (error)
         return FileError{QStringLiteral("cannot replace %1: %2").arg(native(m_destination), error->message),
                          error->number};
     m_temporary.clear();
@@ -138,8 +138,9 @@ bool FileCopy::SameFile(const QString& a, const QString& b)
 {
     struct stat first {};
     struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 std::optional<FileError> FileCopy::RenameOver(const QString& from, const QString& to)

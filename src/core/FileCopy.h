@@ -32,7 +32,7 @@ public:
     static std::optional<FileError> RenameOver(const QString& from, const QString& to);
 
     // Tests fail a chosen step through this hook, or act just before it.
-    enum class Step { Open, Write, Rename };
+    enum class Step { Open, Rename };
     static void SetHook(std::function<std::optional<FileError>(Step)> hook);
 
 private:
