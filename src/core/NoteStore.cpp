@@ -1,5 +1,6 @@
 #include "core/NoteStore.h"
 
+#include "core/FileCopy.h"
 #include "core/FileError.h"
 #include "platform/Sqlite.h"
 
@@ -14,8 +15,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace NoteStore {
 
@@ -119,21 +118,11 @@ QString reserveTemporaryFile(const QString& path)
     return file.fileName();
 }
 
-void syncFolder(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 void renameOver(const QString& from, const QString& to)
 {
     reach(RewriteStep::Rename);
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw FileError::fromErrno(QString(), errno);
-    syncFolder(to);
+    if (auto error = FileCopy::RenameOver(from, to))
+        throw *error;
 }
 
 // Fills the file at tempPath; returns the message of a failure, if any.

@@ -1,6 +1,8 @@
 #include "mainwindow/NotesWindow.h"
 
 #include "core/App.h"
+#include "core/FileCopy.h"
+#include "core/FileTypes.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
 #include "mainwindow/MainMenuBar.h"
@@ -11,6 +13,7 @@
 #include "platform/SystemFont.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,6 +43,34 @@ void setColors(QWidget* widget, QColor text, std::optional<QColor> background = 
 const QColor HeaderColor(0xE0, 0xE0, 0xE0);
 const QColor StripeColor(0xCA, 0xFF, 0xCA);
 const QSize DesignSize(1220, 600);
+
+const QString DatabaseItself = QStringLiteral("the chosen file is the database itself");
+
+// None when the data folder can't be made.
+std::optional<QString> databaseLocation()
+{
+    try {
+        return App::Instance().SQLiteFile();
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+// Puts a copy of source in place of the database. A database that could not
+// be read at start-up is kept aside only once the copy is complete.
+bool replaceDatabase(const QString& source, const QString& database)
+{
+    FileCopy copy(source, database);
+    auto error = copy.Write();
+    if (!error) {
+        if (!App::Instance().KeepUnreadableStoreAside(database))
+            return false;
+        error = copy.PutInPlace();
+    }
+    if (error)
+        ShowMessage(QStringLiteral("Restore failed: ") + error->message);
+    return !error;
+}
 
 }
 
@@ -136,6 +167,8 @@ void NotesWindow::CreateControls()
 void NotesWindow::AddMenuHandlers()
 {
     // Handlers bind here as the commands are built.
+    m_handlers.Bind(QStringLiteral("FileBackupData"), [this] { return _FileBackupData_Action(); });
+    m_handlers.Bind(QStringLiteral("FileRestoreData"), [this] { return _FileRestoreData_Action(); });
     for (QAction* item : MainMenuBar::Instance()->findChildren<QAction*>()) {
         connect(item, &QAction::triggered, this, [this, item] { m_handlers.Dispatch(item); });
     }
@@ -212,6 +245,64 @@ void NotesWindow::NotesList_SelectionChanged()
     const bool selected = m_NotesList->SelectedRowIndex() != -1;
     m_EditNoteButton->setEnabled(selected);
     m_RemoveNoteButton->setEnabled(selected);
+}
+
+bool NotesWindow::LoadNotesFromSQLite()
+{
+    return App::Instance().ReloadNotes();
+}
+
+bool NotesWindow::_FileBackupData_Action()
+{
+    const auto destination = Dialogs::Current().SaveFile(FileTypeGroups1::SQLite(), QStringLiteral("Notes.sqlite"));
+    if (!destination)
+        return false;
+    const auto database = databaseLocation();
+    if (!database || !QFileInfo::exists(*database)) {
+        ShowMessage(QStringLiteral("The live database does not exist."));
+        return false;
+    }
+    if (FileCopy::SameFile(*destination, *database)) {
+        ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
+        return false;
+    }
+    if (const auto error = FileCopy::Copy(*database, *destination)) {
+        ShowMessage(QStringLiteral("Backup failed: ") + error->message);
+        return false;
+    }
+    ShowMessage(QStringLiteral("Your data has been copied."));
+    return true;
+}
+
+bool NotesWindow::_FileRestoreData_Action()
+{
+    const auto source = Dialogs::Current().OpenFile(FileTypeGroups1::SQLite(), QStringLiteral("Notes.sqlite"));
+    if (!source)
+        return false;
+    if (!QFileInfo::exists(*source)) {
+        ShowMessage(QStringLiteral("That file doesn’t exist."));
+        return false;
+    }
+    const auto database = databaseLocation();
+    if (!database) {
+        ShowMessage(QStringLiteral("The application’s database location is unknown."));
+        return false;
+    }
+    if (FileCopy::SameFile(*source, *database)) {
+        ShowMessage(QStringLiteral("Restore failed: ") + DatabaseItself);
+        return false;
+    }
+    // Only a file that loads may replace the database.
+    const NoteStore::LoadResult chosen = NoteStore::Load(*source);
+    if (chosen.status == NoteStore::LoadResult::Status::Failed) {
+        ShowMessage(chosen.message);
+        return false;
+    }
+    if (!replaceDatabase(*source, *database) || !LoadNotesFromSQLite())
+        return false;
+    LoadNotes();
+    ShowMessage(QStringLiteral("Your data has been restored."));
+    return true;
 }
 
 void NotesWindow::ExportNotesToSQLite()

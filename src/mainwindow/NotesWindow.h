@@ -40,6 +40,9 @@ public:
     QString sql;
 
     void LoadNotes();
+    // Reloads App.Notes from the database; false (after its message) when
+    // the file could not be read, leaving App.Notes as it was.
+    bool LoadNotesFromSQLite();
     void ExportNotesToSQLite();
     void SaveSettings();
 
@@ -53,6 +56,9 @@ private:
     NotesWindow();
     void CreateControls();
     void AddMenuHandlers();
+
+    bool _FileBackupData_Action();
+    bool _FileRestoreData_Action();
 
     bool NotesList_PaintHeaderContent(QPainter& g, QSize size, int column);
     bool NotesList_PaintCellBackground(QPainter& g, QSize size, int row, int column);

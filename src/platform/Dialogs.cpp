@@ -1,7 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include "core/FileTypes.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace {
 
@@ -13,7 +17,24 @@ public:
                         QApplication::activeWindow());
         box.exec();
     }
+
+    std::optional<QString> ChooseFile(const FileRequest& request) override
+    {
+        const bool save = request.kind == FileRequest::Kind::Save;
+        QFileDialog dialog(QApplication::activeWindow(), QString(), request.folder, request.filter);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.selectFile(request.suggestedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
 };
+
+FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)
+{
+    return {kind, type.NameFilter(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), suggestedName};
+}
 
 std::unique_ptr<Dialogs>& installed()
 {
@@ -26,6 +47,16 @@ std::unique_ptr<Dialogs>& installed()
 Dialogs& Dialogs::Current()
 {
     return *installed();
+}
+
+std::optional<QString> Dialogs::SaveFile(const FileType& type, const QString& suggestedName)
+{
+    return ChooseFile(desktopRequest(FileRequest::Kind::Save, type, suggestedName));
+}
+
+std::optional<QString> Dialogs::OpenFile(const FileType& type, const QString& suggestedName)
+{
+    return ChooseFile(desktopRequest(FileRequest::Kind::Open, type, suggestedName));
 }
 
 void Dialogs::Install(std::unique_ptr<Dialogs> dialogs)

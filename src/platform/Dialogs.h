@@ -3,6 +3,18 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+struct FileType;
+
+// What a save or open dialog is asked to show.
+struct FileRequest {
+    enum class Kind { Save, Open };
+    Kind kind = Kind::Save;
+    QString filter; // the only name filter
+    QString folder; // where the dialog starts
+    QString suggestedName;
+};
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
@@ -12,6 +24,12 @@ public:
 
     // A modal message box with one text and OK.
     virtual void Message(const QString& text) = 0;
+    // A modal save or open dialog: the chosen path, or nullopt when cancelled.
+    virtual std::optional<QString> ChooseFile(const FileRequest& request) = 0;
+
+    // Both start in the Desktop folder with the type as their only filter.
+    std::optional<QString> SaveFile(const FileType& type, const QString& suggestedName);
+    std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

@@ -1,0 +1,485 @@
+#include "core/App.h"
+#include "core/FileCopy.h"
+#include "core/NoteStore.h"
+#include "mainwindow/NotesWindow.h"
+#include "platform/ListControl.h"
+#include "platform/Sqlite.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+NotePtr makeNote(const QString& title, qint64 category, const QString& details = QString())
+{
+    auto note = std::make_shared<Note>();
+    note->Title = title;
+    note->Category = category;
+    note->Details = details;
+    note->Priority = category + 3;
+    note->Stage = category % 3;
+    note->Progress = 10 * category;
+    note->EntryDate = QStringLiteral("05/0%1/2025").arg(category + 1);
+    note->DueDate = QStringLiteral("06/01/2025");
+    note->StartedDate = category ? QStringLiteral("05/09/2025") : QString();
+    note->CompletionDate = QString();
+    return note;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void writeDatabase(const QString& path, const QStringList& statements)
+{
+    SqliteDatabase db;
+    QVERIFY(db.open(path, SqliteDatabase::Mode::Create));
+    for (const QString& statement : statements)
+        db.exec(statement);
+}
+
+QStringList titles(const NoteList& notes)
+{
+    QStringList result;
+    for (const NotePtr& note : notes)
+        result << note->Title;
+    return result;
+}
+
+QStringList listTitles(const NotesWindow* window)
+{
+    QStringList result;
+    for (int row = 0; row < window->NotesList()->RowCount(); ++row)
+        result << window->NotesList()->CellTextAt(row, 1);
+    return result;
+}
+
+QString desktop()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+// Files a failed copy could leave behind.
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+// The disk "fills" once a file grows past the limit: writes fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        const rlimit limit{bytes, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+enum class Command { Backup, Restore };
+enum class Fault { FolderUnwritable, DiskFull, SourceVanishes, RenameFails };
+
+}
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(FileRequest::Kind)
+
+class tst_backup_restore : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        TestSupport::DiscardMainWindow();
+        TestSupport::ResetDataFolder();
+        QDir(desktop()).removeRecursively();
+        QDir().mkpath(desktop());
+        App::Instance().Notes.clear();
+        FileCopy::SetHook({});
+        dialogs = &ScriptedDialogs::Install();
+    }
+
+    void cancel_changesNothing_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<FileRequest::Kind>("kind");
+        QTest::newRow("backup") << Command::Backup << FileRequest::Kind::Save;
+        QTest::newRow("restore") << Command::Restore << FileRequest::Kind::Open;
+    }
+
+    void cancel_changesNothing()
+    {
+        QFETCH(Command, command);
+        QFETCH(FileRequest::Kind, kind);
+        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const NoteList before = App::Instance().Notes;
+
+        dialogs->fileAnswers = {std::nullopt};
+        QVERIFY(!run(command));
+
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        const FileRequest asked = dialogs->fileRequests.first();
+        QCOMPARE(asked.kind, kind);
+        QCOMPARE(asked.filter, QString("Data/SQLite (*.sqlite)"));
+        QCOMPARE(asked.folder, desktop());
+        QCOMPARE(asked.suggestedName, QString("Notes.sqlite"));
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(App::Instance().Notes, before);
+        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
+        QVERIFY(QDir(desktop()).isEmpty());
+    }
+
+    void backup_beforeFirstRewrite()
+    {
+        start({});
+        const QString destination = QDir(desktop()).filePath("Notes.sqlite");
+        dialogs->fileAnswers = {destination};
+        QVERIFY(!run(Command::Backup));
+        QCOMPARE(dialogs->messages, QStringList({"The live database does not exist."}));
+        QVERIFY(QDir(desktop()).isEmpty());
+    }
+
+    void backup_copiesTheDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("over an existing file") << QByteArray(100000, 'x');
+    }
+
+    void backup_copiesTheDatabase()
+    {
+        QFETCH(QByteArray, existing);
+        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 4)});
+        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QString destination = QDir(desktop()).filePath("Notes.sqlite");
+        if (!existing.isEmpty())
+            writeFile(destination, existing);
+        // An edit that has not reached the file yet is not part of the copy.
+        App::Instance().Notes.first()->Title = "edited in memory";
+
+        dialogs->fileAnswers = {destination};
+        window->MenuItem("FileBackupData")->trigger();
+
+        QCOMPARE(dialogs->messages, QStringList({"Your data has been copied."}));
+        QCOMPARE(contents(destination), stored);
+        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(QDir(desktop()).entryList(QDir::Files | QDir::Hidden), QStringList({"Notes.sqlite"}));
+
+        dialogs->fileAnswers = {destination};
+        QVERIFY(run(Command::Backup));
+    }
+
+    void restore_fromBackup()
+    {
+        const NoteList saved = {makeNote("alpha", 0, "line\nbreak, 'quotes' \"too\""), makeNote("beta", 3),
+                                makeNote("gamma \u00e9", 2)};
+        NotesWindow* window = start(saved);
+        const QString backup = QDir(desktop()).filePath("Notes.sqlite");
+        dialogs->fileAnswers = {backup};
+        QVERIFY(run(Command::Backup));
+
+        App::Instance().Notes = {makeNote("later", 1)};
+        window->ExportNotesToSQLite();
+        window->LoadNotes();
+        dialogs->messages.clear();
+
+        dialogs->fileAnswers = {backup};
+        QVERIFY(run(Command::Restore));
+
+        QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
+        QCOMPARE(contents(TestSupport::DatabasePath()), contents(backup));
+        const NoteList& restored = App::Instance().Notes;
+        QCOMPARE(restored.size(), saved.size());
+        for (int i = 0; i < saved.size(); ++i)
+            QVERIFY2(sameNote(*restored[i], *saved[i]), qPrintable(saved[i]->Title));
+        QCOMPARE(listTitles(window), titles(saved));
+        QCOMPARE(window->NotesList()->CellTextAt(1, 2), QString("Note"));
+    }
+
+    void restore_foreignDatabase_extraColumnsIgnored()
+    {
+        NotesWindow* window = start({makeNote("mine", 1)});
+        const QString foreign = QDir(desktop()).filePath("foreign.sqlite");
+        writeDatabase(foreign, {"CREATE TABLE Extra (Anything TEXT)",
+                                "CREATE TABLE Note (Owner TEXT, Title TEXT, Details TEXT, Category INTEGER, "
+                                "Priority INTEGER, Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
+                                "StartedDate TEXT, CompletionDate TEXT, Colour INTEGER)",
+                                "INSERT INTO Note VALUES ('someone', 'theirs', 'd', 4, 7, 2, 100, '01/02/2024', "
+                                "'01/03/2024', NULL, '01/04/2024', 255)"});
+
+        dialogs->fileAnswers = {foreign};
+        QVERIFY(run(Command::Restore));
+
+        QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
+        QCOMPARE(App::Instance().Notes.size(), 1);
+        const Note& note = *App::Instance().Notes.first();
+        QCOMPARE(note.Title, QString("theirs"));
+        QCOMPARE(note.Category, 4);
+        QCOMPARE(note.Priority, 7);
+        QCOMPARE(note.StartedDate, QString());
+        QCOMPARE(note.CompletionDate, QString("01/04/2024"));
+        QCOMPARE(listTitles(window), QStringList({"theirs"}));
+        QCOMPARE(contents(TestSupport::DatabasePath()), contents(foreign));
+    }
+
+    void restore_unloadableFile_changesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text file") << "text" << "Query failed: file is not a database";
+        QTest::newRow("empty file") << "empty" << "Query failed: no such table: Note";
+        QTest::newRow("no table Note") << "other table" << "Query failed: no such table: Note";
+        QTest::newRow("missing column") << "missing column" << "Query failed: no such column: StartedDate";
+        QTest::newRow("directory") << "directory" << "Could not open database: ";
+    }
+
+    void restore_unloadableFile_changesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const NoteList before = App::Instance().Notes;
+
+        const QString source = QDir(desktop()).filePath("chosen.sqlite");
+        if (kind == "text")
+            writeFile(source, "These are not the items you are looking for.\n");
+        else if (kind == "empty")
+            writeFile(source, QByteArray());
+        else if (kind == "other table")
+            writeDatabase(source, {"CREATE TABLE Items (Title TEXT)", "INSERT INTO Items VALUES ('x')"});
+        else if (kind == "missing column")
+            writeDatabase(source, {"CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
+                                   "Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
+                                   "CompletionDate TEXT)"});
+        else
+            QVERIFY(QDir().mkpath(source));
+        const QByteArray chosen = contents(source);
+
+        dialogs->fileAnswers = {source};
+        QVERIFY(!run(Command::Restore));
+
+        // The reload's own message, in SQLite's words, and no success after it.
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().startsWith(message), qPrintable(dialogs->messages.first()));
+        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(contents(source), chosen);
+        QCOMPARE(App::Instance().Notes, before);
+        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
+        QCOMPARE(leftovers(TestSupport::DataFolderPath()), QStringList());
+    }
+
+    void restore_missingFile()
+    {
+        start({makeNote("one", 1)});
+        const QByteArray stored = contents(TestSupport::DatabasePath());
+        dialogs->fileAnswers = {QDir(desktop()).filePath("gone.sqlite")};
+        QVERIFY(!run(Command::Restore));
+        QCOMPARE(dialogs->messages, QStringList({"That file doesn\u2019t exist."}));
+        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(titles(App::Instance().Notes), QStringList({"one"}));
+    }
+
+    void restore_keepsAnUnreadableDatabaseAside()
+    {
+        QDir().mkpath(TestSupport::DataFolderPath());
+        const QByteArray unreadable = "not a database, but maybe someone's only copy";
+        writeFile(TestSupport::DatabasePath(), unreadable);
+        NotesWindow* window = start();
+        QCOMPARE(dialogs->messages, QStringList({"Query failed: file is not a database"}));
+        dialogs->messages.clear();
+
+        const QString source = QDir(desktop()).filePath("Notes.sqlite");
+        QVERIFY(!NoteStore::Rewrite(source, {makeNote("restored", 3)}));
+        dialogs->fileAnswers = {source};
+        QVERIFY(run(Command::Restore));
+
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY2(dialogs->messages[0].startsWith("Notes.sqlite could not be read when Pellomir started"),
+                 qPrintable(dialogs->messages[0]));
+        QCOMPARE(dialogs->messages[1], QString("Your data has been restored."));
+        const QStringList kept =
+            QDir(TestSupport::DataFolderPath()).entryList({"Notes (unreadable *).sqlite"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(contents(QDir(TestSupport::DataFolderPath()).filePath(kept.first())), unreadable);
+        QCOMPARE(contents(TestSupport::DatabasePath()), contents(source));
+        QCOMPARE(listTitles(window), QStringList({"restored"}));
+    }
+
+    void theDatabaseItself_changesNothing_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<QString>("message");
+        const QString backupFailed = "Backup failed: the chosen file is the database itself";
+        const QString restoreFailed = "Restore failed: the chosen file is the database itself";
+        QTest::newRow("backup onto it") << Command::Backup << false << backupFailed;
+        QTest::newRow("backup onto a link to it") << Command::Backup << true << backupFailed;
+        QTest::newRow("restore from it") << Command::Restore << false << restoreFailed;
+        QTest::newRow("restore from a link to it") << Command::Restore << true << restoreFailed;
+    }
+
+    void theDatabaseItself_changesNothing()
+    {
+        QFETCH(Command, command);
+        QFETCH(bool, throughLink);
+        QFETCH(QString, message);
+        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const NoteList before = App::Instance().Notes;
+        QString chosen = TestSupport::DatabasePath();
+        if (throughLink) {
+            chosen = QDir(desktop()).filePath("Notes.sqlite");
+            QVERIFY(QFile::link(TestSupport::DatabasePath(), chosen));
+        }
+
+        dialogs->fileAnswers = {chosen};
+        QVERIFY(!run(command));
+
+        QCOMPARE(dialogs->messages, QStringList({message}));
+        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(App::Instance().Notes, before);
+        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
+    }
+
+    void failedCopy_leavesBothFiles_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup, folder unwritable")
+            << Command::Backup << Fault::FolderUnwritable << "Backup failed: cannot write in ";
+        QTest::newRow("backup, disk fills") << Command::Backup << Fault::DiskFull << "Backup failed: cannot write ";
+        QTest::newRow("backup, database vanishes")
+            << Command::Backup << Fault::SourceVanishes << "Backup failed: cannot read ";
+        QTest::newRow("backup, rename fails")
+            << Command::Backup << Fault::RenameFails << "Backup failed: cannot replace ";
+        QTest::newRow("restore, disk fills") << Command::Restore << Fault::DiskFull << "Restore failed: cannot write ";
+        QTest::newRow("restore, chosen file vanishes")
+            << Command::Restore << Fault::SourceVanishes << "Restore failed: cannot read ";
+        QTest::newRow("restore, rename fails")
+            << Command::Restore << Fault::RenameFails << "Restore failed: cannot replace ";
+    }
+
+    void failedCopy_leavesBothFiles()
+    {
+        QFETCH(Command, command);
+        QFETCH(Fault, fault);
+        QFETCH(QString, message);
+        // Big enough to pass the file size limit of a full disk.
+        const QString bulk(30000, QChar('z'));
+        NotesWindow* window = start({makeNote("one", 1, bulk), makeNote("two", 2, bulk)});
+        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const NoteList before = App::Instance().Notes;
+
+        QString other = QDir(desktop()).filePath("Notes.sqlite");
+        if (command == Command::Backup)
+            writeFile(other, "the backup made last week");
+        else
+            QVERIFY(!NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
+        if (fault == Fault::FolderUnwritable) {
+            const QString folder = QDir(desktop()).filePath("locked");
+            if (geteuid() == 0) {
+                // Root writes through any mode bits; nothing can be made under a regular file.
+                writeFile(folder, "a file, not a folder");
+            } else {
+                QVERIFY(QDir().mkpath(folder));
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            }
+            other = QDir(folder).filePath("Notes.sqlite");
+        }
+        const QByteArray otherBefore = contents(other);
+        const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
+        FileCopy::SetHook([=](FileCopy::Step step) -> std::optional<FileError> {
+            if (fault == Fault::SourceVanishes && step == FileCopy::Step::Open)
+                QFile::rename(source, source + ".moved");
+            if (fault == Fault::RenameFails && step == FileCopy::Step::Rename)
+                return FileError{"Read-only file system", EROFS};
+            return std::nullopt;
+        });
+
+        dialogs->fileAnswers = {other};
+        bool handled;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fault == Fault::DiskFull)
+                limit.emplace(20000);
+            handled = run(command);
+        }
+        FileCopy::SetHook({});
+        if (fault == Fault::SourceVanishes)
+            QFile::rename(source + ".moved", source);
+
+        QVERIFY(!handled);
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().startsWith(message), qPrintable(dialogs->messages.first()));
+        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(contents(other), otherBefore);
+        QCOMPARE(App::Instance().Notes, before);
+        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
+        QCOMPARE(leftovers(TestSupport::DataFolderPath()), QStringList());
+        QCOMPARE(leftovers(desktop()), QStringList());
+        if (fault == Fault::FolderUnwritable)
+            QFile::setPermissions(QFileInfo(other).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private:
+    ScriptedDialogs* dialogs = nullptr;
+
+    // Stores the items, then starts as the program does.
+    NotesWindow* start(const NoteList& notes)
+    {
+        if (!notes.isEmpty() && NoteStore::Rewrite(App::Instance().SQLiteFile(), notes))
+            return nullptr;
+        return start();
+    }
+
+    NotesWindow* start()
+    {
+        App::Instance().Start();
+        return NotesWindow::Existing();
+    }
+
+    bool run(Command command)
+    {
+        NotesWindow* window = NotesWindow::Existing();
+        const char* item = command == Command::Backup ? "FileBackupData" : "FileRestoreData";
+        return window->Handlers().Dispatch(window->MenuItem(item));
+    }
+
+    static bool sameNote(const Note& a, const Note& b)
+    {
+        return a.Category == b.Category && a.Details == b.Details && a.Title == b.Title && a.Priority == b.Priority
+            && a.Stage == b.Stage && a.EntryDate == b.EntryDate && a.Progress == b.Progress
+            && a.DueDate == b.DueDate && a.CompletionDate == b.CompletionDate && a.StartedDate == b.StartedDate;
+    }
+};
+
+PELLOMIR_TEST_MAIN(tst_backup_restore)
+#include "tst_backup_restore.moc"
