@@ -71,6 +71,15 @@ private slots:
             n.Title = QStringLiteral("Größe ✓ 日本語 😀");
             n.StartedDate = QStringLiteral("é");
         });
+        QTest::newRow("awkward text in every text column") << with([](Note& n) {
+            const QString awkward = QStringLiteral("l'été \"quoted\";\r\nnext line ✓ %1");
+            n.Title = awkward.arg(1);
+            n.Details = awkward.arg(2);
+            n.EntryDate = awkward.arg(3);
+            n.DueDate = awkward.arg(4);
+            n.StartedDate = awkward.arg(5);
+            n.CompletionDate = awkward.arg(6);
+        });
         QTest::newRow("very long text") << with([](Note& n) {
             n.Details = QString(300000, QChar(0x263A));
             n.Title = QString(5000, QLatin1Char('t'));

@@ -75,6 +75,17 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
     }
 
+    void asciiHyphenFolder_isNotTheDataFolder()
+    {
+        const QString lookalike = QFileInfo(companyFolder()).absolutePath() + "/Quorvane-Software/Pellomir";
+        QDir().mkpath(lookalike);
+        QVERIFY(!NoteStore::Rewrite(lookalike + "/Notes.sqlite", MakeNotes(2)));
+        app().Start();
+        QVERIFY(app().Notes.isEmpty());
+        QVERIFY(QFileInfo(DataFolderPath()).isDir());
+        QDir(QFileInfo(lookalike).absolutePath()).removeRecursively();
+    }
+
     void opening_settingsDecideWhoCreatesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("settings"); // "-" for no file
