@@ -117,6 +117,9 @@ void NotesWindow::CreateControls()
     m_NotesList = new ListControl(area);
     m_NotesList->setObjectName(QStringLiteral("NotesList"));
     m_NotesList->setFont(SystemFont(14, false));
+    // The painted stripes and header are light, so the text stays dark even
+    // under a dark desktop theme.
+    setColors(m_NotesList, Qt::black, Qt::white);
     m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
                              "Started Date", "Completion Date"},
                             QStringLiteral("65,*,90,96,90.6,88,88,102,130"));

@@ -158,6 +158,22 @@ private slots:
         QCOMPARE(ReadBytes(path), before);
     }
 
+    // Rows that break off half-way give no list at all, never a partial one.
+    void load_damagedRows_failsWithoutItems()
+    {
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500)));
+        QByteArray bytes = ReadBytes(path);
+        QVERIFY(bytes.size() > 12 * 4096);
+        bytes.replace(10 * 4096, 4096, QByteArray(4096, '\xFF'));
+        WriteBytes(path, bytes);
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QCOMPARE(loaded.message, QString("Query failed: database disk image is malformed"));
+        QVERIFY(loaded.notes.isEmpty());
+        QCOMPARE(ReadBytes(path), bytes);
+    }
+
     void load_nullsAndForeignTypes_readAsZeroOrEmpty()
     {
         RunSql(path, {QString::fromLatin1(NoteStore::CreateTableSql),

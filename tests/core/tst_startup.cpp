@@ -220,6 +220,7 @@ private slots:
                                         << "Query failed: file is not a database";
         QTest::newRow("no table Note") << QStringList{"CREATE TABLE Other (x)", "INSERT INTO Other VALUES (1)"}
                                        << QByteArray() << "Query failed: no such table: Note";
+        QTest::newRow("damaged rows") << QStringList{} << QByteArray("damaged") << "Query failed: database disk image is malformed";
         QTest::newRow("column missing") << QStringList{"CREATE TABLE Note (Title, Priority)",
                                                        "INSERT INTO Note VALUES ('keep me', 1)"}
                                         << QByteArray() << "Query failed: no such column: Category";
@@ -231,6 +232,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, loadMessage);
         QDir().mkpath(DataFolderPath());
+        if (bytes == "damaged") {
+            storeNotes(MakeNotes(500));
+            bytes = ReadBytes(DatabasePath());
+            bytes.replace(10 * 4096, 4096, QByteArray(4096, '\xFF'));
+        }
         WriteBytes(DatabasePath(), bytes);
         if (!sql.isEmpty())
             RunSql(DatabasePath(), sql);
