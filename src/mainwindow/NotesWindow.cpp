@@ -4,6 +4,7 @@
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
 #include "mainwindow/MainMenuBar.h"
+#include "platform/Appearance.h"
 #include "platform/CustomButton.h"
 #include "platform/Dialogs.h"
 #include "platform/FixedLayout.h"
@@ -22,26 +23,6 @@ QPointer<NotesWindow>& shared()
 {
     static QPointer<NotesWindow> window;
     return window;
-}
-
-QFont systemFont(int pointSize, bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-void setColors(QWidget* widget, QColor text, std::optional<QColor> background = {})
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    if (background) {
-        palette.setColor(QPalette::Base, *background);
-        palette.setColor(QPalette::Window, *background);
-    }
-    widget->setPalette(palette);
 }
 
 const QColor HeaderColor(0xE0, 0xE0, 0xE0);
@@ -92,7 +73,7 @@ void NotesWindow::CreateControls()
 
     m_NotesList = new ListControl(area);
     m_NotesList->setObjectName(QStringLiteral("NotesList"));
-    m_NotesList->setFont(systemFont(14, false));
+    m_NotesList->setFont(SystemFont(14, false));
     m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
                              "Started Date", "Completion Date"},
                             QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
@@ -106,15 +87,15 @@ void NotesWindow::CreateControls()
 
     m_lblName = new QLabel(QStringLiteral("Name:"), area);
     m_lblName->setObjectName(QStringLiteral("lblName"));
-    setColors(m_lblName, Qt::black);
-    m_lblName->setFont(systemFont(14, true));
+    SetColors(m_lblName, Qt::black);
+    m_lblName->setFont(SystemFont(14, true));
     m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->Place(m_lblName, {154, 560, 58, 30}, L::Left | L::Bottom);
 
     m_txtName = new QLineEdit(area);
     m_txtName->setObjectName(QStringLiteral("txtName"));
-    setColors(m_txtName, Qt::black, Qt::white);
-    m_txtName->setFont(systemFont(14, true));
+    SetColors(m_txtName, Qt::black, Qt::white);
+    m_txtName->setFont(SystemFont(14, true));
     m_txtName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->Place(m_txtName, {224, 560, 452, 30}, L::Left | L::Bottom);
 
@@ -130,13 +111,12 @@ void NotesWindow::CreateControls()
     layout->Place(m_EditNoteButton, {1018, 562, 85, 30}, L::Right | L::Bottom);
     layout->Place(m_AddNoteButton, {10, 560, 85, 30}, L::Left | L::Bottom);
     for (CustomButton* button : {m_RemoveNoteButton, m_EditNoteButton, m_AddNoteButton})
-        button->setFont(systemFont(12, true));
+        button->setFont(SystemFont(12, true));
     m_RemoveNoteButton->setEnabled(false);
     m_EditNoteButton->setEnabled(false);
 
     // Tab walks none of the controls.
-    for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        control->setFocusPolicy(control->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+    RemoveFromTabChain(area);
     setCentralWidget(area);
 }
 

@@ -1,0 +1,33 @@
+#include "platform/Appearance.h"
+
+#include <QApplication>
+#include <QWidget>
+
+QFont SystemFont(int pointSize, bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void SetColors(QWidget* widget, QColor text, std::optional<QColor> background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    if (background) {
+        palette.setColor(QPalette::Base, *background);
+        palette.setColor(QPalette::Window, *background);
+    }
+    widget->setPalette(palette);
+}
+
+void RemoveFromTabChain(QWidget* root)
+{
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus)
+            control->setFocusPolicy(Qt::ClickFocus);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include <optional>
+
+class QWidget;
+
+// The platform's "System" font at a point size.
+QFont SystemFont(int pointSize, bool bold = false);
+
+// A control's text colour and, when given, its background colour.
+void SetColors(QWidget* widget, QColor text, std::optional<QColor> background = {});
+
+// Keeps every control under root out of the Tab key's walk; a click still
+// gives the focus to those that take it.
+void RemoveFromTabChain(QWidget* root);
