@@ -1,6 +1,7 @@
 #include "platform/Appearance.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QWidget>
 
 QFont SystemFont(int pointSize, bool bold)
@@ -30,4 +31,12 @@ void RemoveFromTabChain(QWidget* root)
         if (control->focusPolicy() != Qt::NoFocus)
             control->setFocusPolicy(Qt::ClickFocus);
     }
+}
+
+void ShrinkFontToFit(QWidget* control, const QString& text, int width)
+{
+    QFont font = control->font();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    control->setFont(font);
 }

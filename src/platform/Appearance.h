@@ -16,3 +16,7 @@ void SetColors(QWidget* widget, QColor text, std::optional<QColor> background = 
 // Keeps every control under root out of the Tab key's walk; a click still
 // gives the focus to those that take it.
 void RemoveFromTabChain(QWidget* root);
+
+// Steps the control's font down until text fits within width, so a caption
+// is never cut off where the System font is wider than the layout allows.
+void ShrinkFontToFit(QWidget* control, const QString& text, int width);
