@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 namespace {
@@ -13,6 +14,8 @@ public:
                         QApplication::activeWindow());
         box.exec();
     }
+
+    int RunModal(QDialog& dialog) override { return dialog.exec(); }
 };
 
 std::unique_ptr<Dialogs>& installed()

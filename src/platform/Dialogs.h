@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QDialog;
+
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
 class Dialogs {
@@ -12,6 +14,8 @@ public:
 
     // A modal message box with one text and OK.
     virtual void Message(const QString& text) = 0;
+    // Shows a dialog modally and returns once it has closed, with its result.
+    virtual int RunModal(QDialog& dialog) = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

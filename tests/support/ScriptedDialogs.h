@@ -2,14 +2,23 @@
 
 #include "platform/Dialogs.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // Answers every modal interaction from a script and records what was shown.
 class ScriptedDialogs : public Dialogs {
 public:
     QStringList messages;
+    // One action per dialog run modally, taken in order. The dialog is shown
+    // (modal) before its action runs; the action drives its real controls and
+    // must close it, as a user would. A missing action or a dialog left open
+    // fails the running test.
+    QList<std::function<void(QDialog&)>> modalActions;
 
     void Message(const QString& text) override { messages.append(text); }
+    int RunModal(QDialog& dialog) override;
 
     // Installs a fresh scripted seam and returns it (owned by the seam).
     static ScriptedDialogs& Install();
