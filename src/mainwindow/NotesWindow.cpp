@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
+#include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
 #include "platform/Appearance.h"
 #include "platform/CustomButton.h"
@@ -79,6 +80,7 @@ void NotesWindow::CreateControls()
                             QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
+    connect(m_NotesList, &ListControl::DoublePressed, this, &NotesWindow::NotesList_DoublePressed);
     m_NotesList->SetHeaderPainter(
         [this](QPainter& g, QSize size, int column) { return NotesList_PaintHeaderContent(g, size, column); });
     m_NotesList->SetCellPainter([this](QPainter& g, QSize size, int row, int column) {
@@ -114,6 +116,9 @@ void NotesWindow::CreateControls()
         button->setFont(SystemFont(12, true));
     m_RemoveNoteButton->setEnabled(false);
     m_EditNoteButton->setEnabled(false);
+    connect(m_RemoveNoteButton, &CustomButton::Pressed, this, &NotesWindow::RemoveNoteButton_Pressed);
+    connect(m_EditNoteButton, &CustomButton::Pressed, this, &NotesWindow::EditNoteButton_Pressed);
+    connect(m_AddNoteButton, &CustomButton::Pressed, this, &NotesWindow::AddNoteButton_Pressed);
 
     // Tab walks none of the controls.
     RemoveFromTabChain(area);
@@ -199,6 +204,62 @@ void NotesWindow::NotesList_SelectionChanged()
     const bool selected = m_NotesList->SelectedRowIndex() != -1;
     m_EditNoteButton->setEnabled(selected);
     m_RemoveNoteButton->setEnabled(selected);
+}
+
+void NotesWindow::NotesList_DoublePressed()
+{
+    // The database follows only at the next rewrite.
+    EditSelectedNote();
+}
+
+void NotesWindow::AddNoteButton_Pressed()
+{
+    EditNote(nullptr);
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::EditNoteButton_Pressed()
+{
+    EditSelectedNote();
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::RemoveNoteButton_Pressed()
+{
+    const int row = m_NotesList->SelectedRowIndex();
+    if (row >= 0) {
+        const NotePtr selected = std::any_cast<NotePtr>(m_NotesList->RowTagAt(row));
+        // By identity: an item with equal contents elsewhere stays.
+        NoteList& notes = App::Instance().Notes;
+        const qsizetype index = notes.indexOf(selected);
+        if (index >= 0) {
+            notes.removeAt(index);
+            LoadNotes();
+        }
+    }
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::EditSelectedNote()
+{
+    const int row = m_NotesList->SelectedRowIndex();
+    if (row < 0)
+        return;
+    EditNote(std::any_cast<NotePtr>(m_NotesList->RowTagAt(row)));
+}
+
+void NotesWindow::EditNote(const NotePtr& note)
+{
+    EditNoteWindow editor(this);
+    editor.SetCurrentNote(note);
+    Dialogs::Current().RunModal(editor);
+    const NotePtr result = editor.CurrentNote();
+    // An empty title is a cancelled add.
+    if (result->Title.isEmpty())
+        return;
+    if (editor.IsNew())
+        App::Instance().Notes.append(result);
+    LoadNotes();
 }
 
 void NotesWindow::ExportNotesToSQLite()
