@@ -9,6 +9,9 @@ CalendarControl::CalendarControl(QWidget* parent) : QCalendarWidget(parent)
     setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setGridVisible(false);
+    // The grid's keyboard cursor stays on the old cell when the columns
+    // change; setting the held date again moves it back onto that date.
+    setSelectedDate(selectedDate());
     // No day of the week is marked.
     for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
         setWeekdayTextFormat(day, weekdayTextFormat(Qt::Monday));
