@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -113,7 +114,8 @@ void EditNoteWindow::CreateControls()
     m_NoteDetailsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_NoteDetailsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_NoteDetailsArea->setAcceptRichText(true);
-    m_NoteDetailsArea->setTabChangesFocus(true);
+    // Tab is not text here; with no tab stops it does nothing at all.
+    m_NoteDetailsArea->installEventFilter(this);
     {
         // The selection is hidden while the area is inactive.
         QPalette palette = m_NoteDetailsArea->palette();
@@ -362,6 +364,16 @@ void EditNoteWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+bool EditNoteWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_NoteDetailsArea && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void EditNoteWindow::keyPressEvent(QKeyEvent* event)
