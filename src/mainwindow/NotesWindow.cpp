@@ -92,6 +92,7 @@ void NotesWindow::CreateControls()
     SetColors(m_lblName, Qt::black);
     m_lblName->setFont(SystemFont(14, true));
     m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ShrinkFontToFit(m_lblName, m_lblName->text(), 58);
     layout->Place(m_lblName, {154, 560, 58, 30}, L::Left | L::Bottom);
 
     m_txtName = new QLineEdit(area);
