@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 
 QPointer<NotesWindow>& shared()
@@ -100,6 +102,8 @@ void NotesWindow::CreateControls()
     SetColors(m_txtName, Qt::black, Qt::white);
     m_txtName->setFont(SystemFont(14, true));
     m_txtName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // No length limit (QLineEdit's default is 32767).
+    m_txtName->setMaxLength(std::numeric_limits<int>::max());
     layout->Place(m_txtName, {224, 560, 452, 30}, L::Left | L::Bottom);
 
     CustomButton::Style removeStyle = CustomButton::Filled(QColor(0xFF, 0x96, 0x96));
