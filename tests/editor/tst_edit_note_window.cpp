@@ -171,12 +171,12 @@ private slots:
     void tabKey_doesNotMoveTheFocus()
     {
         Click(editor->NoteTitleField());
-        QCOMPARE(QApplication::focusWidget(), editor->NoteTitleField());
+        QCOMPARE(editor->focusWidget(), editor->NoteTitleField());
         QTest::keyClick(editor->NoteTitleField(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), editor->NoteTitleField());
+        QCOMPARE(editor->focusWidget(), editor->NoteTitleField());
         Click(editor->NoteDetailsArea()->viewport());
         QTest::keyClick(editor->NoteDetailsArea(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), editor->NoteDetailsArea());
+        QCOMPARE(editor->focusWidget(), editor->NoteDetailsArea());
         QCOMPARE(editor->NoteDetailsArea()->toPlainText(), QString());
     }
 
