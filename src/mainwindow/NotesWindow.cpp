@@ -5,12 +5,13 @@
 #include "core/FileTypes.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
+#include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
+#include "platform/Appearance.h"
 #include "platform/CustomButton.h"
 #include "platform/Dialogs.h"
 #include "platform/FixedLayout.h"
 #include "platform/ListControl.h"
-#include "platform/SystemFont.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,24 +21,14 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 
 QPointer<NotesWindow>& shared()
 {
     static QPointer<NotesWindow> window;
     return window;
-}
-
-void setColors(QWidget* widget, QColor text, std::optional<QColor> background = {})
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    if (background) {
-        palette.setColor(QPalette::Base, *background);
-        palette.setColor(QPalette::Window, *background);
-    }
-    widget->setPalette(palette);
 }
 
 const QColor HeaderColor(0xE0, 0xE0, 0xE0);
@@ -119,12 +110,13 @@ void NotesWindow::CreateControls()
     m_NotesList->setFont(SystemFont(14, false));
     // The painted stripes and header are light, so the text stays dark even
     // under a dark desktop theme.
-    setColors(m_NotesList, Qt::black, Qt::white);
+    SetColors(m_NotesList, Qt::black, Qt::white);
     m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
                              "Started Date", "Completion Date"},
                             QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
+    connect(m_NotesList, &ListControl::DoublePressed, this, &NotesWindow::NotesList_DoublePressed);
     m_NotesList->SetHeaderPainter(
         [this](QPainter& g, QSize size, int column) { return NotesList_PaintHeaderContent(g, size, column); });
     m_NotesList->SetCellPainter([this](QPainter& g, QSize size, int row, int column) {
@@ -133,16 +125,19 @@ void NotesWindow::CreateControls()
 
     m_lblName = new QLabel(QStringLiteral("Name:"), area);
     m_lblName->setObjectName(QStringLiteral("lblName"));
-    setColors(m_lblName, Qt::black);
+    SetColors(m_lblName, Qt::black);
     m_lblName->setFont(SystemFont(14, true));
     m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ShrinkFontToFit(m_lblName, m_lblName->text(), 58);
     layout->Place(m_lblName, {154, 560, 58, 30}, L::Left | L::Bottom);
 
     m_txtName = new QLineEdit(area);
     m_txtName->setObjectName(QStringLiteral("txtName"));
-    setColors(m_txtName, Qt::black, Qt::white);
+    SetColors(m_txtName, Qt::black, Qt::white);
     m_txtName->setFont(SystemFont(14, true));
     m_txtName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // No length limit (QLineEdit's default is 32767).
+    m_txtName->setMaxLength(std::numeric_limits<int>::max());
     layout->Place(m_txtName, {224, 560, 452, 30}, L::Left | L::Bottom);
 
     CustomButton::Style removeStyle = CustomButton::Filled(QColor(0xFF, 0x96, 0x96));
@@ -160,10 +155,12 @@ void NotesWindow::CreateControls()
         button->setFont(SystemFont(12, true));
     m_RemoveNoteButton->setEnabled(false);
     m_EditNoteButton->setEnabled(false);
+    connect(m_RemoveNoteButton, &CustomButton::Pressed, this, &NotesWindow::RemoveNoteButton_Pressed);
+    connect(m_EditNoteButton, &CustomButton::Pressed, this, &NotesWindow::EditNoteButton_Pressed);
+    connect(m_AddNoteButton, &CustomButton::Pressed, this, &NotesWindow::AddNoteButton_Pressed);
 
     // Tab walks none of the controls.
-    for (QWidget* control : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        control->setFocusPolicy(control->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
+    RemoveFromTabChain(area);
     setCentralWidget(area);
 }
 
@@ -306,6 +303,62 @@ bool NotesWindow::_FileRestoreData_Action()
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));
     return true;
+}
+
+void NotesWindow::NotesList_DoublePressed()
+{
+    // The database follows only at the next rewrite.
+    EditSelectedNote();
+}
+
+void NotesWindow::AddNoteButton_Pressed()
+{
+    EditNote(nullptr);
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::EditNoteButton_Pressed()
+{
+    EditSelectedNote();
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::RemoveNoteButton_Pressed()
+{
+    const int row = m_NotesList->SelectedRowIndex();
+    if (row >= 0) {
+        const NotePtr selected = std::any_cast<NotePtr>(m_NotesList->RowTagAt(row));
+        // By identity: an item with equal contents elsewhere stays.
+        NoteList& notes = App::Instance().Notes;
+        const qsizetype index = notes.indexOf(selected);
+        if (index >= 0) {
+            notes.removeAt(index);
+            LoadNotes();
+        }
+    }
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::EditSelectedNote()
+{
+    const int row = m_NotesList->SelectedRowIndex();
+    if (row < 0)
+        return;
+    EditNote(std::any_cast<NotePtr>(m_NotesList->RowTagAt(row)));
+}
+
+void NotesWindow::EditNote(const NotePtr& note)
+{
+    EditNoteWindow editor(this);
+    editor.SetCurrentNote(note);
+    Dialogs::Current().RunModal(editor);
+    const NotePtr result = editor.CurrentNote();
+    // An empty title is a cancelled add.
+    if (result->Title.isEmpty())
+        return;
+    if (editor.IsNew())
+        App::Instance().Notes.append(result);
+    LoadNotes();
 }
 
 void NotesWindow::ExportNotesToSQLite()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Note.h"
 #include "mainwindow/MenuHandlers.h"
 
 #include <QMainWindow>
@@ -43,6 +44,8 @@ public:
     // Reloads App.Notes from the database; false (after its message) when
     // the file could not be read, leaving App.Notes as it was.
     bool LoadNotesFromSQLite();
+    // Edits the selected row's item; nothing without a selection.
+    void EditSelectedNote();
     void ExportNotesToSQLite();
     void SaveSettings();
 
@@ -63,6 +66,12 @@ private:
     bool NotesList_PaintHeaderContent(QPainter& g, QSize size, int column);
     bool NotesList_PaintCellBackground(QPainter& g, QSize size, int row, int column);
     void NotesList_SelectionChanged();
+    void NotesList_DoublePressed();
+    void AddNoteButton_Pressed();
+    void EditNoteButton_Pressed();
+    void RemoveNoteButton_Pressed();
+    // Runs the editor on an item, or on a new one for nullptr.
+    void EditNote(const NotePtr& note);
 
     ListControl* m_NotesList = nullptr;
     QLabel* m_lblName = nullptr;

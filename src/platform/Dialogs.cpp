@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -29,6 +30,7 @@ public:
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
+    int RunModal(QDialog& dialog) override { return dialog.exec(); }
 };
 
 FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)

@@ -16,6 +16,8 @@ struct FileRequest {
     QString suggestedName;
 };
 
+class QDialog;
+
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
 class Dialogs {
@@ -30,6 +32,8 @@ public:
     // Both start in the Desktop folder with the type as their only filter.
     std::optional<QString> SaveFile(const FileType& type, const QString& suggestedName);
     std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
+    // Shows a dialog modally and returns once it has closed, with its result.
+    virtual int RunModal(QDialog& dialog) = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

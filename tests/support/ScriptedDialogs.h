@@ -5,10 +5,17 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Answers every modal interaction from a script and records what was shown.
 class ScriptedDialogs : public Dialogs {
 public:
     QStringList messages;
+    // One action per dialog run modally, taken in order. The dialog is shown
+    // (modal) before its action runs; the action drives its real controls and
+    // must close it, as a user would. A missing action or a dialog left open
+    // fails the running test.
+    QList<std::function<void(QDialog&)>> modalActions;
 
     // Answers to the coming save and open dialogs, in order: a path, or
     // std::nullopt for a cancel. A dialog with no answer left is cancelled.
@@ -17,6 +24,7 @@ public:
     QList<FileRequest> fileRequests;
 
     void Message(const QString& text) override { messages.append(text); }
+    int RunModal(QDialog& dialog) override;
 
     std::optional<QString> ChooseFile(const FileRequest& request) override
     {

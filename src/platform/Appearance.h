@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include <optional>
+
+class QWidget;
+
+// The "System" font at a design size. Design sizes are taken as pixels: the
+// fixed layouts were measured that way, and point sizes would overflow them.
+QFont SystemFont(int size, bool bold = false);
+
+// A control's text colour and, when given, its background colour.
+void SetColors(QWidget* widget, QColor text, std::optional<QColor> background = {});
+
+// Keeps every control under root out of the Tab key's walk; a click still
+// gives the focus to those that take it.
+void RemoveFromTabChain(QWidget* root);
+
+// Steps the control's font down until text fits within width, so a caption
+// is never cut off where the System font is wider than the layout allows.
+void ShrinkFontToFit(QWidget* control, const QString& text, int width);
