@@ -86,7 +86,7 @@ protected:
         QStyleOptionHeader option;
         initStyleOption(&option);
         // The same inset as the cells' text, so captions line up with them.
-        option.rect = rect.adjusted(4, 0, -2, 0);
+        option.rect = rect.adjusted(2, 0, 0, 0);
         option.section = section;
         option.text = model()->headerData(section, orientation()).toString();
         g->save();

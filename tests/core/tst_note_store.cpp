@@ -10,9 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace TestSupport;
 using Step = NoteStore::RewriteStep;
@@ -255,16 +253,8 @@ private slots:
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
         const auto failure = [&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            rlimit small = saved;
-            small.rlim_cur = 64 * 1024;
-            setrlimit(RLIMIT_FSIZE, &small);
-            auto result = NoteStore::Rewrite(path, MakeNotes(3000));
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, SIG_DFL);
-            return result;
+            FileSizeLimit full(64 * 1024);
+            return NoteStore::Rewrite(path, MakeNotes(3000));
         }();
         QVERIFY(failure);
         QVERIFY2(failure->startsWith("Export failed: ") || failure->startsWith("Database error: "),

@@ -5,6 +5,7 @@
 #include "platform/ListControl.h"
 #include "platform/Sqlite.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -14,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -34,27 +35,6 @@ NotePtr makeNote(const QString& title, qint64 category, const QString& details =
     note->StartedDate = category ? QStringLiteral("05/09/2025") : QString();
     note->CompletionDate = QString();
     return note;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-void writeDatabase(const QString& path, const QStringList& statements)
-{
-    SqliteDatabase db;
-    QVERIFY(db.open(path, SqliteDatabase::Mode::Create));
-    for (const QString& statement : statements)
-        db.exec(statement);
 }
 
 QStringList titles(const NoteList& notes)
@@ -83,22 +63,6 @@ QStringList leftovers(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
 }
-
-// The disk "fills" once a file grows past the limit: writes fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        const rlimit limit{bytes, m_old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 enum class Command { Backup, Restore };
 enum class Fault { FolderUnwritable, DiskFull, SourceVanishes, RenameFails };
@@ -136,7 +100,7 @@ private slots:
         QFETCH(Command, command);
         QFETCH(FileRequest::Kind, kind);
         NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
-        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
 
         dialogs->fileAnswers = {std::nullopt};
@@ -149,7 +113,7 @@ private slots:
         QCOMPARE(asked.folder, desktop());
         QCOMPARE(asked.suggestedName, QString("Notes.sqlite"));
         QVERIFY(dialogs->messages.isEmpty());
-        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(App::Instance().Notes, before);
         QCOMPARE(listTitles(window), QStringList({"one", "two"}));
         QVERIFY(QDir(desktop()).isEmpty());
@@ -176,10 +140,10 @@ private slots:
     {
         QFETCH(QByteArray, existing);
         NotesWindow* window = start({makeNote("one", 1), makeNote("two", 4)});
-        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const QString destination = QDir(desktop()).filePath("Notes.sqlite");
         if (!existing.isEmpty())
-            writeFile(destination, existing);
+            WriteBytes(destination, existing);
         // An edit that has not reached the file yet is not part of the copy.
         App::Instance().Notes.first()->Title = "edited in memory";
 
@@ -187,8 +151,8 @@ private slots:
         window->MenuItem("FileBackupData")->trigger();
 
         QCOMPARE(dialogs->messages, QStringList({"Your data has been copied."}));
-        QCOMPARE(contents(destination), stored);
-        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(ReadBytes(destination), stored);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(QDir(desktop()).entryList(QDir::Files | QDir::Hidden), QStringList({"Notes.sqlite"}));
 
         dialogs->fileAnswers = {destination};
@@ -213,7 +177,7 @@ private slots:
         QVERIFY(run(Command::Restore));
 
         QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
-        QCOMPARE(contents(TestSupport::DatabasePath()), contents(backup));
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(backup));
         const NoteList& restored = App::Instance().Notes;
         QCOMPARE(restored.size(), saved.size());
         for (int i = 0; i < saved.size(); ++i)
@@ -226,7 +190,7 @@ private slots:
     {
         NotesWindow* window = start({makeNote("mine", 1)});
         const QString foreign = QDir(desktop()).filePath("foreign.sqlite");
-        writeDatabase(foreign, {"CREATE TABLE Extra (Anything TEXT)",
+        RunSql(foreign, {"CREATE TABLE Extra (Anything TEXT)",
                                 "CREATE TABLE Note (Owner TEXT, Title TEXT, Details TEXT, Category INTEGER, "
                                 "Priority INTEGER, Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
                                 "StartedDate TEXT, CompletionDate TEXT, Colour INTEGER)",
@@ -245,7 +209,7 @@ private slots:
         QCOMPARE(note.StartedDate, QString());
         QCOMPARE(note.CompletionDate, QString("01/04/2024"));
         QCOMPARE(listTitles(window), QStringList({"theirs"}));
-        QCOMPARE(contents(TestSupport::DatabasePath()), contents(foreign));
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(foreign));
     }
 
     void restore_unloadableFile_changesNothing_data()
@@ -264,23 +228,23 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, message);
         NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
-        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
 
         const QString source = QDir(desktop()).filePath("chosen.sqlite");
         if (kind == "text")
-            writeFile(source, "These are not the items you are looking for.\n");
+            WriteBytes(source, "These are not the items you are looking for.\n");
         else if (kind == "empty")
-            writeFile(source, QByteArray());
+            WriteBytes(source, QByteArray());
         else if (kind == "other table")
-            writeDatabase(source, {"CREATE TABLE Items (Title TEXT)", "INSERT INTO Items VALUES ('x')"});
+            RunSql(source, {"CREATE TABLE Items (Title TEXT)", "INSERT INTO Items VALUES ('x')"});
         else if (kind == "missing column")
-            writeDatabase(source, {"CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
+            RunSql(source, {"CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
                                    "Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
                                    "CompletionDate TEXT)"});
         else
             QVERIFY(QDir().mkpath(source));
-        const QByteArray chosen = contents(source);
+        const QByteArray chosen = ReadBytes(source);
 
         dialogs->fileAnswers = {source};
         QVERIFY(!run(Command::Restore));
@@ -288,8 +252,8 @@ private slots:
         // The reload's own message, in SQLite's words, and no success after it.
         QCOMPARE(dialogs->messages.size(), 1);
         QVERIFY2(dialogs->messages.first().startsWith(message), qPrintable(dialogs->messages.first()));
-        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
-        QCOMPARE(contents(source), chosen);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
+        QCOMPARE(ReadBytes(source), chosen);
         QCOMPARE(App::Instance().Notes, before);
         QCOMPARE(listTitles(window), QStringList({"one", "two"}));
         QCOMPARE(leftovers(TestSupport::DataFolderPath()), QStringList());
@@ -298,11 +262,11 @@ private slots:
     void restore_missingFile()
     {
         start({makeNote("one", 1)});
-        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         dialogs->fileAnswers = {QDir(desktop()).filePath("gone.sqlite")};
         QVERIFY(!run(Command::Restore));
         QCOMPARE(dialogs->messages, QStringList({"That file doesn\u2019t exist."}));
-        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(titles(App::Instance().Notes), QStringList({"one"}));
     }
 
@@ -310,7 +274,7 @@ private slots:
     {
         QDir().mkpath(TestSupport::DataFolderPath());
         const QByteArray unreadable = "not a database, but maybe someone's only copy";
-        writeFile(TestSupport::DatabasePath(), unreadable);
+        WriteBytes(TestSupport::DatabasePath(), unreadable);
         NotesWindow* window = start();
         QCOMPARE(dialogs->messages, QStringList({"Query failed: file is not a database"}));
         dialogs->messages.clear();
@@ -327,8 +291,8 @@ private slots:
         const QStringList kept =
             QDir(TestSupport::DataFolderPath()).entryList({"Notes (unreadable *).sqlite"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(contents(QDir(TestSupport::DataFolderPath()).filePath(kept.first())), unreadable);
-        QCOMPARE(contents(TestSupport::DatabasePath()), contents(source));
+        QCOMPARE(ReadBytes(QDir(TestSupport::DataFolderPath()).filePath(kept.first())), unreadable);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(source));
         QCOMPARE(listTitles(window), QStringList({"restored"}));
     }
 
@@ -351,7 +315,7 @@ private slots:
         QFETCH(bool, throughLink);
         QFETCH(QString, message);
         NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
-        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
         QString chosen = TestSupport::DatabasePath();
         if (throughLink) {
@@ -363,7 +327,7 @@ private slots:
         QVERIFY(!run(command));
 
         QCOMPARE(dialogs->messages, QStringList({message}));
-        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(App::Instance().Notes, before);
         QCOMPARE(listTitles(window), QStringList({"one", "two"}));
     }
@@ -395,26 +359,26 @@ private slots:
         // Big enough to pass the file size limit of a full disk.
         const QString bulk(30000, QChar('z'));
         NotesWindow* window = start({makeNote("one", 1, bulk), makeNote("two", 2, bulk)});
-        const QByteArray stored = contents(TestSupport::DatabasePath());
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
 
         QString other = QDir(desktop()).filePath("Notes.sqlite");
         if (command == Command::Backup)
-            writeFile(other, "the backup made last week");
+            WriteBytes(other, "the backup made last week");
         else
             QVERIFY(!NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
         if (fault == Fault::FolderUnwritable) {
             const QString folder = QDir(desktop()).filePath("locked");
             if (geteuid() == 0) {
                 // Root writes through any mode bits; nothing can be made under a regular file.
-                writeFile(folder, "a file, not a folder");
+                WriteBytes(folder, "a file, not a folder");
             } else {
                 QVERIFY(QDir().mkpath(folder));
                 QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
             }
             other = QDir(folder).filePath("Notes.sqlite");
         }
-        const QByteArray otherBefore = contents(other);
+        const QByteArray otherBefore = ReadBytes(other);
         const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
         FileCopy::SetHook([=](FileCopy::Step step) -> std::optional<FileError> {
             if (fault == Fault::SourceVanishes && step == FileCopy::Step::Open)
@@ -439,8 +403,8 @@ private slots:
         QVERIFY(!handled);
         QCOMPARE(dialogs->messages.size(), 1);
         QVERIFY2(dialogs->messages.first().startsWith(message), qPrintable(dialogs->messages.first()));
-        QCOMPARE(contents(TestSupport::DatabasePath()), stored);
-        QCOMPARE(contents(other), otherBefore);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
+        QCOMPARE(ReadBytes(other), otherBefore);
         QCOMPARE(App::Instance().Notes, before);
         QCOMPARE(listTitles(window), QStringList({"one", "two"}));
         QCOMPARE(leftovers(TestSupport::DataFolderPath()), QStringList());

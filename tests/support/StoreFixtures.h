@@ -21,4 +21,15 @@ void RunSql(const QString& path, const QStringList& statements);
 // The files of a folder, for checking that nothing was left behind.
 QStringList FilesIn(const QString& folder);
 
+
+// While alive, files can't grow past a limit: writes fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+
+private:
+    quint64 m_saved;
+};
+
 }
