@@ -86,18 +86,32 @@ NotePtr readNote(const SqliteStatement& q, const Columns& c, SharedTexts& dates)
     return note;
 }
 
-void insertNote(SqliteStatement& insert, const Note& note)
+// The insert's parameters, resolved by name once per rewrite.
+struct Parameters {
+    int Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, Title;
+
+    explicit Parameters(const SqliteStatement& q)
+        : Category(q.parameterIndex(":Category")), CompletionDate(q.parameterIndex(":CompletionDate")),
+          Details(q.parameterIndex(":Details")), DueDate(q.parameterIndex(":DueDate")),
+          EntryDate(q.parameterIndex(":EntryDate")), Priority(q.parameterIndex(":Priority")),
+          Progress(q.parameterIndex(":Progress")), Stage(q.parameterIndex(":Stage")),
+          StartedDate(q.parameterIndex(":StartedDate")), Title(q.parameterIndex(":Title"))
+    {
+    }
+};
+
+void insertNote(SqliteStatement& insert, const Parameters& p, const Note& note)
 {
-    insert.bind(":Category", note.Category);
-    insert.bind(":CompletionDate", note.CompletionDate);
-    insert.bind(":Details", note.Details);
-    insert.bind(":DueDate", note.DueDate);
-    insert.bind(":EntryDate", note.EntryDate);
-    insert.bind(":Priority", note.Priority);
-    insert.bind(":Progress", note.Progress);
-    insert.bind(":Stage", note.Stage);
-    insert.bind(":StartedDate", note.StartedDate);
-    insert.bind(":Title", note.Title);
+    insert.bind(p.Category, note.Category);
+    insert.bind(p.CompletionDate, note.CompletionDate);
+    insert.bind(p.Details, note.Details);
+    insert.bind(p.DueDate, note.DueDate);
+    insert.bind(p.EntryDate, note.EntryDate);
+    insert.bind(p.Priority, note.Priority);
+    insert.bind(p.Progress, note.Progress);
+    insert.bind(p.Stage, note.Stage);
+    insert.bind(p.StartedDate, note.StartedDate);
+    insert.bind(p.Title, note.Title);
     insert.step();
     insert.reset();
 }
@@ -133,6 +147,9 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
         reach(RewriteStep::Connect);
         if (!db.open(tempPath, SqliteDatabase::Mode::Create))
             throw SqliteError(db.lastError());
+        // The file is a scratch copy until it is renamed into place, so a
+        // rollback journal would protect nothing.
+        db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         reach(RewriteStep::CreateTable);
         db.exec(QString::fromLatin1(CreateTableSql));
         reach(RewriteStep::Begin);
@@ -142,9 +159,10 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
     }
     try {
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
+        const Parameters parameters(insert);
         for (const NotePtr& note : notes) {
             reach(RewriteStep::Insert);
-            insertNote(insert, *note);
+            insertNote(insert, parameters, *note);
         }
         reach(RewriteStep::Commit);
         db.commit();

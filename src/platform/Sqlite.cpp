@@ -31,16 +31,16 @@ int SqliteStatement::parameterIndex(const char* name) const
     return index;
 }
 
-void SqliteStatement::bind(const char* name, qint64 value)
+void SqliteStatement::bind(int index, qint64 value)
 {
-    if (sqlite3_bind_int64(m_stmt, parameterIndex(name), value) != SQLITE_OK)
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
         throw SqliteError(errorOf(m_db));
 }
 
-void SqliteStatement::bind(const char* name, const QString& value)
+void SqliteStatement::bind(int index, const QString& value)
 {
     // SQLite converts to UTF-8 as it stores the row; no copy of ours first.
-    if (sqlite3_bind_text64(m_stmt, parameterIndex(name), reinterpret_cast<const char*>(value.utf16()),
+    if (sqlite3_bind_text64(m_stmt, index, reinterpret_cast<const char*>(value.utf16()),
                             sqlite3_uint64(value.size()) * sizeof(char16_t), SQLITE_STATIC, SQLITE_UTF16)
         != SQLITE_OK)
         throw SqliteError(errorOf(m_db));

@@ -24,9 +24,11 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    void bind(const char* name, qint64 value);
+    // A named parameter's index, looked up once and bound by it per row.
+    int parameterIndex(const char* name) const;
+    void bind(int index, qint64 value);
     // The text is not copied: it must stay alive and unchanged until step().
-    void bind(const char* name, const QString& value);
+    void bind(int index, const QString& value);
     // Runs to the next row; false once past the last one.
     bool step();
     void reset();
@@ -38,8 +40,6 @@ public:
     std::string_view columnBytes(int index) const;
 
 private:
-    int parameterIndex(const char* name) const;
-
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
