@@ -42,10 +42,7 @@ QString today()
 EditNoteWindow::EditNoteWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("EditNoteWindow"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Background);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackground(this, Background);
     setWindowTitle(QStringLiteral("Pellomir - Edit Item"));
     // A title bar without close, minimise or maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

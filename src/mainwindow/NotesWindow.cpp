@@ -84,10 +84,7 @@ NotesWindow::NotesWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("NotesWindow"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    SetBackground(this, QColor(0xF0, 0xF0, 0xF0));
     setMenuBar(MainMenuBar::Instance());
     setWindowTitle(QStringLiteral("Pellomir"));
     setMinimumSize(64, 64);

@@ -25,6 +25,14 @@ void SetColors(QWidget* widget, QColor text, std::optional<QColor> background)
     widget->setPalette(palette);
 }
 
+void SetBackground(QWidget* window, QColor colour)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
 void RemoveFromTabChain(QWidget* root)
 {
     for (QWidget* control : root->findChildren<QWidget*>()) {

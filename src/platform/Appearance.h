@@ -14,6 +14,9 @@ QFont SystemFont(int size, bool bold = false);
 // A control's text colour and, when given, its background colour.
 void SetColors(QWidget* widget, QColor text, std::optional<QColor> background = {});
 
+// A window's own background colour.
+void SetBackground(QWidget* window, QColor colour);
+
 // Keeps every control under root out of the Tab key's walk; a click still
 // gives the focus to those that take it.
 void RemoveFromTabChain(QWidget* root);
