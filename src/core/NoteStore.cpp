@@ -32,16 +32,29 @@ void reach(RewriteStep step)
         rewriteHook()(step);
 }
 
-struct Columns {
+// Where each field of a note sits in a statement, looked up by name once:
+// the query's columns, or the insert's ":Name" parameters.
+struct FieldIndexes {
     int Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, Title;
 
-    explicit Columns(const SqliteStatement& q)
-        : Category(q.columnIndex("Category")), CompletionDate(q.columnIndex("CompletionDate")),
-          Details(q.columnIndex("Details")), DueDate(q.columnIndex("DueDate")),
-          EntryDate(q.columnIndex("EntryDate")), Priority(q.columnIndex("Priority")),
-          Progress(q.columnIndex("Progress")), Stage(q.columnIndex("Stage")),
-          StartedDate(q.columnIndex("StartedDate")), Title(q.columnIndex("Title"))
+    template <typename IndexOf>
+    explicit FieldIndexes(IndexOf indexOf)
+        : Category(indexOf("Category")), CompletionDate(indexOf("CompletionDate")), Details(indexOf("Details")),
+          DueDate(indexOf("DueDate")), EntryDate(indexOf("EntryDate")), Priority(indexOf("Priority")),
+          Progress(indexOf("Progress")), Stage(indexOf("Stage")), StartedDate(indexOf("StartedDate")),
+          Title(indexOf("Title"))
     {
+    }
+
+    static FieldIndexes Columns(const SqliteStatement& query)
+    {
+        return FieldIndexes([&](const char* name) { return query.columnIndex(name); });
+    }
+
+    static FieldIndexes Parameters(const SqliteStatement& insert)
+    {
+        return FieldIndexes(
+            [&](const char* name) { return insert.parameterIndex((std::string(":") + name).c_str()); });
     }
 };
 
@@ -70,7 +83,7 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
-NotePtr readNote(const SqliteStatement& q, const Columns& c, SharedTexts& dates)
+NotePtr readNote(const SqliteStatement& q, const FieldIndexes& c, SharedTexts& dates)
 {
     auto note = std::make_shared<Note>();
     note->Category = q.columnInt64(c.Category);
@@ -86,21 +99,7 @@ NotePtr readNote(const SqliteStatement& q, const Columns& c, SharedTexts& dates)
     return note;
 }
 
-// The insert's parameters, resolved by name once per rewrite.
-struct Parameters {
-    int Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, Title;
-
-    explicit Parameters(const SqliteStatement& q)
-        : Category(q.parameterIndex(":Category")), CompletionDate(q.parameterIndex(":CompletionDate")),
-          Details(q.parameterIndex(":Details")), DueDate(q.parameterIndex(":DueDate")),
-          EntryDate(q.parameterIndex(":EntryDate")), Priority(q.parameterIndex(":Priority")),
-          Progress(q.parameterIndex(":Progress")), Stage(q.parameterIndex(":Stage")),
-          StartedDate(q.parameterIndex(":StartedDate")), Title(q.parameterIndex(":Title"))
-    {
-    }
-};
-
-void insertNote(SqliteStatement& insert, const Parameters& p, const Note& note)
+void insertNote(SqliteStatement& insert, const FieldIndexes& p, const Note& note)
 {
     insert.bind(p.Category, note.Category);
     insert.bind(p.CompletionDate, note.CompletionDate);
@@ -159,7 +158,7 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
     }
     try {
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
-        const Parameters parameters(insert);
+        const FieldIndexes parameters = FieldIndexes::Parameters(insert);
         for (const NotePtr& note : notes) {
             reach(RewriteStep::Insert);
             insertNote(insert, parameters, *note);
@@ -198,7 +197,7 @@ LoadResult Load(const QString& path)
     }
     try {
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
-        const Columns columns(query);
+        const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;
         while (query.step())
             result.notes.append(readNote(query, columns, dates));
