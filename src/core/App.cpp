@@ -8,10 +8,10 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/NotesWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/TextField.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {

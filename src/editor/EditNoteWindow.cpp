@@ -332,12 +332,9 @@ void EditNoteWindow::btnSave_Pressed()
     CurrentNote()->DueDate = m_NoteDueDateField->text();
     CurrentNote()->StartedDate = m_NoteStartedDateField->text();
     CurrentNote()->CompletionDate = m_NoteCompletionDateField->text();
-    for (int i = 0; i < m_NoteCategory->SegmentCount(); ++i) {
-        if (m_NoteCategory->SegmentAt(i).Selected) {
-            CurrentNote()->Category = i;
-            break;
-        }
-    }
+    // With no segment selected the item keeps its category.
+    if (const int selected = m_NoteCategory->SelectedSegment(); selected >= 0)
+        CurrentNote()->Category = selected;
     CloseEditor(QDialog::Accepted);
 }
 

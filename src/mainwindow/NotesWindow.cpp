@@ -12,16 +12,14 @@
 #include "platform/Dialogs.h"
 #include "platform/FixedLayout.h"
 #include "platform/ListControl.h"
+#include "platform/TextField.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-
-#include <limits>
 
 namespace {
 
@@ -128,13 +126,11 @@ void NotesWindow::CreateControls()
     ShrinkFontToFit(m_lblName, m_lblName->text(), 58);
     layout->Place(m_lblName, {154, 560, 58, 30}, L::Left | L::Bottom);
 
-    m_txtName = new QLineEdit(area);
+    m_txtName = new TextField(area);
     m_txtName->setObjectName(QStringLiteral("txtName"));
     SetColors(m_txtName, Qt::black, Qt::white);
     m_txtName->setFont(SystemFont(14, true));
     m_txtName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // No length limit (QLineEdit's default is 32767).
-    m_txtName->setMaxLength(std::numeric_limits<int>::max());
     layout->Place(m_txtName, {224, 560, 452, 30}, L::Left | L::Bottom);
 
     CustomButton::Style removeStyle = CustomButton::Filled(QColor(0xFF, 0x96, 0x96));

@@ -9,7 +9,7 @@ class CustomButton;
 class ListControl;
 class QAction;
 class QLabel;
-class QLineEdit;
+class TextField;
 
 // The main window: the item list, the report name and the Add, Edit and
 // Remove buttons. One exists at a time; closing it ends the program.
@@ -23,7 +23,7 @@ public:
 
     ListControl* NotesList() const { return m_NotesList; }
     QLabel* lblName() const { return m_lblName; }
-    QLineEdit* txtName() const { return m_txtName; }
+    TextField* txtName() const { return m_txtName; }
     CustomButton* AddNoteButton() const { return m_AddNoteButton; }
     CustomButton* EditNoteButton() const { return m_EditNoteButton; }
     CustomButton* RemoveNoteButton() const { return m_RemoveNoteButton; }
@@ -75,7 +75,7 @@ private:
 
     ListControl* m_NotesList = nullptr;
     QLabel* m_lblName = nullptr;
-    QLineEdit* m_txtName = nullptr;
+    TextField* m_txtName = nullptr;
     CustomButton* m_RemoveNoteButton = nullptr;
     CustomButton* m_EditNoteButton = nullptr;
     CustomButton* m_AddNoteButton = nullptr;

@@ -3,6 +3,7 @@
 #include "core/FileTypes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QDialog>
 #include <QMessageBox>

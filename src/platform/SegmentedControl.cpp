@@ -35,6 +35,15 @@ void SegmentedControl::DeselectSegment(int index)
     update();
 }
 
+int SegmentedControl::SelectedSegment() const
+{
+    for (int i = 0; i < SegmentCount(); ++i) {
+        if (m_segments.at(i).Selected)
+            return i;
+    }
+    return -1;
+}
+
 void SegmentedControl::SizeToFit()
 {
     const int count = SegmentCount();

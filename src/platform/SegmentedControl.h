@@ -25,6 +25,8 @@ public:
     // segments changes nothing.
     void SelectSegment(int index);
     void DeselectSegment(int index);
+    // The first selected segment, or -1 when none is.
+    int SelectedSegment() const;
     // Shares the control's present width out among the segments.
     void SizeToFit();
 

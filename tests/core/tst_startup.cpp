@@ -2,13 +2,13 @@
 #include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
 #include "platform/ListControl.h"
+#include "platform/TextField.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
 
 #include <QAction>
 #include <QDir>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 

@@ -2,6 +2,7 @@
 #include "mainwindow/NotesWindow.h"
 #include "platform/CustomButton.h"
 #include "platform/ListControl.h"
+#include "platform/TextField.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
@@ -9,7 +10,6 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
 

@@ -3,6 +3,7 @@
 // Drives the item editor through its real controls, as a user would.
 
 #include "core/Note.h"
+#include "support/StoreFixtures.h"
 #include "editor/EditNoteWindow.h"
 #include "platform/CalendarControl.h"
 #include "platform/CustomButton.h"
@@ -16,6 +17,8 @@
 #include <QTextEdit>
 
 namespace EditorDriver {
+
+using TestSupport::Fields;
 
 inline void Click(QWidget* control, QPoint at = {})
 {
@@ -103,11 +106,7 @@ inline void ChooseCategory(EditNoteWindow& editor, int index)
 // The selected segment, or -1 when none is selected.
 inline int SelectedCategory(const EditNoteWindow& editor)
 {
-    for (int i = 0; i < editor.NoteCategory()->SegmentCount(); ++i) {
-        if (editor.NoteCategory()->SegmentAt(i).Selected)
-            return i;
-    }
-    return -1;
+    return editor.NoteCategory()->SelectedSegment();
 }
 
 inline void Save(EditNoteWindow& editor)
@@ -124,13 +123,6 @@ inline void Cancel(EditNoteWindow& editor)
 inline QString Today()
 {
     return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-}
-
-// Every field of an item, for whole-item comparisons.
-inline QVariantList Fields(const Note& note)
-{
-    return {note.Category, note.Details,  note.Title,   note.Priority,       note.Stage,
-            note.EntryDate, note.Progress, note.DueDate, note.CompletionDate, note.StartedDate};
 }
 
 inline NotePtr MakeNote(const QString& title, qint64 category = 1, qint64 priority = 0)

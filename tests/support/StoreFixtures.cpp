@@ -34,11 +34,15 @@ NoteList MakeNotes(int count)
     return notes;
 }
 
+QVariantList Fields(const Note& note)
+{
+    return {note.Category, note.Details,  note.Title,   note.Priority,       note.Stage,
+            note.EntryDate, note.Progress, note.DueDate, note.CompletionDate, note.StartedDate};
+}
+
 bool SameFields(const Note& a, const Note& b)
 {
-    return a.Category == b.Category && a.Details == b.Details && a.Title == b.Title && a.Priority == b.Priority
-           && a.Stage == b.Stage && a.EntryDate == b.EntryDate && a.Progress == b.Progress && a.DueDate == b.DueDate
-           && a.CompletionDate == b.CompletionDate && a.StartedDate == b.StartedDate;
+    return Fields(a) == Fields(b);
 }
 
 bool SameNotes(const NoteList& a, const NoteList& b)

@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace TestSupport {
 
 // A note with every field set from a seed, so two notes differ in every field.
 NotePtr MakeNote(int seed);
 NoteList MakeNotes(int count);
+// Every field of an item, so whole-item comparisons show what differs.
+QVariantList Fields(const Note& note);
 bool SameFields(const Note& a, const Note& b);
 bool SameNotes(const NoteList& a, const NoteList& b);
 
