@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 
