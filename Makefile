@@ -23,7 +23,8 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellomir-bench
-	./$(BUILD)/bench/pellomir-bench
+	./$(BUILD)/bench/pellomir-bench-store
+	./$(BUILD)/bench/pellomir-bench-window
 
 clean:
 	rm -rf $(BUILD)

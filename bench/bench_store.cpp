@@ -1,12 +1,10 @@
-// Times the database rewrite, the reload and the list refill against a bare
-// sqlite3 floor on the same rows. Run with `make bench`.
-#include "core/App.h"
-#include "core/FileTypes.h"
+// Times the database rewrite and the reload against a bare sqlite3 floor on
+// the same rows. Run with `make bench`.
+#include "BenchSupport.h"
 #include "core/NoteStore.h"
-#include "mainwindow/NotesWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -19,41 +17,8 @@
 
 namespace {
 
-NoteList generate(int count)
-{
-    NoteList notes;
-    notes.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        auto note = std::make_shared<Note>();
-        note->Category = i % 5;
-        note->Priority = i % 10;
-        note->Stage = i % 3;
-        note->Progress = i % 101;
-        note->Title = QStringLiteral("Item number %1 of the benchmark").arg(i);
-        note->Details = QStringLiteral("Some details for item %1, a line or two of text that a user might type.\n"
-                                       "Second line.")
-                            .arg(i);
-        note->EntryDate = QStringLiteral("01/15/2025");
-        note->DueDate = QStringLiteral("02/28/2025");
-        note->StartedDate = i % 2 ? QStringLiteral("01/20/2025") : QString();
-        note->CompletionDate = QString();
-        notes.append(note);
-    }
-    return notes;
-}
-
-// Milliseconds of the fastest of `runs` runs.
-double fastest(int runs, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using Bench::fastest;
+using Bench::generate;
 
 struct Row {
     std::string texts[6];
@@ -133,15 +98,10 @@ std::vector<Row> asRows(const NoteList& notes)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    FileTypeGroups1::Create();
-    App app(argc, argv);
-    const QString path = app.SQLiteFile();
+    const QString path = QDir(home.path()).filePath(QStringLiteral("Notes.sqlite"));
     const QString floorPath = QDir(home.path()).filePath(QStringLiteral("floor.sqlite"));
-    NotesWindow* window = NotesWindow::Instance();
 
     std::printf("%8s  %-8s %10s %10s %7s\n", "items", "step", "ms", "floor ms", "ratio");
     for (int count : {1000, 10000, 100000}) {
@@ -156,13 +116,9 @@ int main(int argc, char** argv)
                 std::exit(1);
         });
         const double readFloor = fastest(runs, [&] { floorRead(floorPath); });
-        app.Notes = notes;
-        const double refill = fastest(runs, [&] { window->LoadNotes(); });
 
         std::printf("%8d  %-8s %10.2f %10.2f %7.2f\n", count, "rewrite", rewrite, insertFloor, rewrite / insertFloor);
         std::printf("%8d  %-8s %10.2f %10.2f %7.2f\n", count, "reload", reload, readFloor, reload / readFloor);
-        std::printf("%8d  %-8s %10.2f %10.2f %7.2f  (refill / reload)\n", count, "refill", refill, reload,
-                    refill / reload);
     }
     return 0;
 }

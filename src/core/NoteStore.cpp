@@ -2,7 +2,7 @@
 
 #include "core/FileCopy.h"
 #include "core/FileError.h"
-#include "platform/Sqlite.h"
+#include "core/Sqlite.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "editor/EditNoteWindow.h"
 
-#include "platform/Appearance.h"
-#include "platform/CalendarControl.h"
-#include "platform/CustomButton.h"
-#include "platform/FixedLayout.h"
-#include "platform/Numbers.h"
-#include "platform/SegmentedControl.h"
-#include "platform/TextField.h"
+#include "widgets/Appearance.h"
+#include "widgets/CalendarControl.h"
+#include "widgets/CustomButton.h"
+#include "widgets/FixedLayout.h"
+#include "core/Numbers.h"
+#include "widgets/SegmentedControl.h"
+#include "widgets/TextField.h"
 
 #include <QApplication>
 #include <QCloseEvent>

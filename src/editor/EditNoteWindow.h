@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Note.h"
-#include "platform/FixedLayout.h"
+#include "widgets/FixedLayout.h"
 
 #include <QDialog>
 

@@ -1,18 +1,18 @@
 #include "mainwindow/NotesWindow.h"
 
-#include "core/App.h"
+#include "app/App.h"
 #include "core/FileCopy.h"
 #include "core/FileTypes.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
-#include "platform/Appearance.h"
-#include "platform/CustomButton.h"
-#include "platform/Dialogs.h"
-#include "platform/FixedLayout.h"
-#include "platform/ListControl.h"
-#include "platform/TextField.h"
+#include "widgets/Appearance.h"
+#include "widgets/CustomButton.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FixedLayout.h"
+#include "widgets/ListControl.h"
+#include "widgets/TextField.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -76,6 +76,13 @@ NotesWindow* NotesWindow::Instance()
 NotesWindow* NotesWindow::Existing()
 {
     return shared();
+}
+
+void NotesWindow::AttachTo(App& app)
+{
+    MainMenuBar::Instance();
+    app.DefaultWindow = [] { Instance(); };
+    app.ShowReportName = [](const QString& name) { Instance()->txtName()->setText(name); };
 }
 
 NotesWindow::NotesWindow()

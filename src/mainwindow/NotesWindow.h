@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class App;
 class CustomButton;
 class ListControl;
 class QAction;
@@ -20,6 +21,9 @@ public:
     static NotesWindow* Instance();
     // The main window if one exists, without creating it.
     static NotesWindow* Existing();
+    // Makes the shared menu bar and plugs the main window into the
+    // application's start-up: the default window and the saved report name.
+    static void AttachTo(App& app);
 
     ListControl* NotesList() const { return m_NotesList; }
     QLabel* lblName() const { return m_lblName; }

@@ -1,6 +1,6 @@
 #include "core/FileError.h"
 #include "core/NoteStore.h"
-#include "platform/Sqlite.h"
+#include "core/Sqlite.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
 
@@ -287,5 +287,5 @@ private slots:
     }
 };
 
-PELLOMIR_TEST_MAIN(tst_note_store)
+PELLOMIR_CORE_TEST_MAIN(tst_note_store)
 #include "tst_note_store.moc"

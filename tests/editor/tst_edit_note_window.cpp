@@ -1,6 +1,6 @@
 #include "editor/EditNoteWindow.h"
 #include "support/EditorDriver.h"
-#include "support/TestMain.h"
+#include "support/WidgetsTestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -606,5 +606,5 @@ private:
     std::unique_ptr<EditNoteWindow> editor;
 };
 
-PELLOMIR_TEST_MAIN(tst_edit_note_window)
+PELLOMIR_WIDGETS_TEST_MAIN(tst_edit_note_window)
 #include "tst_edit_note_window.moc"

@@ -1,12 +1,12 @@
-#include "core/App.h"
+#include "app/App.h"
 #include "core/FileCopy.h"
 #include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
-#include "platform/ListControl.h"
-#include "platform/Sqlite.h"
+#include "widgets/ListControl.h"
+#include "core/Sqlite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
-#include "support/TestMain.h"
+#include "support/AppTestMain.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "core/App.h"
+#include "app/App.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MenuHandlers.h"
 #include "mainwindow/NotesWindow.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestMain.h"
+#include "support/AppTestMain.h"
 
 #include <QAction>
 #include <QMenu>

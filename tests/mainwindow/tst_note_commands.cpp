@@ -1,10 +1,10 @@
-#include "core/App.h"
+#include "app/App.h"
 #include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
-#include "platform/ListControl.h"
+#include "widgets/ListControl.h"
 #include "support/EditorDriver.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestMain.h"
+#include "support/AppTestMain.h"
 
 #include <QApplication>
 #include <QFile>

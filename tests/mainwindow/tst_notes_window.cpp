@@ -1,11 +1,11 @@
-#include "core/App.h"
+#include "app/App.h"
 #include "mainwindow/NotesWindow.h"
-#include "platform/CustomButton.h"
-#include "platform/ListControl.h"
-#include "platform/TextField.h"
+#include "widgets/CustomButton.h"
+#include "widgets/ListControl.h"
+#include "widgets/TextField.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
-#include "support/TestMain.h"
+#include "support/AppTestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

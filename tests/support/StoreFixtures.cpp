@@ -1,6 +1,6 @@
 #include "support/StoreFixtures.h"
 
-#include "platform/Sqlite.h"
+#include "core/Sqlite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,6 @@
 #include "support/TestMain.h"
 
-#include "core/App.h"
-#include "core/FileTypes.h"
-#include "mainwindow/NotesWindow.h"
-
 #include <QDir>
-#include <QTemporaryDir>
-#include <QTest>
 
 namespace TestSupport {
 
@@ -16,11 +10,10 @@ static QString& root()
     return path;
 }
 
-int Run(int argc, char** argv, QObject* test)
+bool PrepareEnvironment(const QTemporaryDir& home)
 {
-    QTemporaryDir home;
     if (!home.isValid())
-        return 1;
+        return false;
     root() = home.path();
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(".local/share")));
@@ -33,12 +26,7 @@ int Run(int argc, char** argv, QObject* test)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir(home.path()).mkpath(".local/share");
     QDir(home.path()).mkpath("Desktop");
-
-    FileTypeGroups1::Create();
-    App app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(test, argc, argv);
+    return true;
 }
 
 QString DataFolderPath()
@@ -59,15 +47,6 @@ QString SettingsPath()
 void ResetDataFolder()
 {
     QDir(QDir(root()).filePath(QStringLiteral(".local/share/Quorvane\u2011Software"))).removeRecursively();
-}
-
-void DiscardMainWindow()
-{
-    if (NotesWindow* window = NotesWindow::Existing()) {
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->hide();
-        delete window;
-    }
 }
 
 }

@@ -1,13 +1,32 @@
 #pragma once
 
+#include "core/FileTypes.h"
+
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 
 class QObject;
 
 namespace TestSupport {
-// Runs a Qt Test object inside a real App, with HOME and XDG_DATA_HOME in a
-// temporary folder of their own and the offscreen platform.
-int Run(int argc, char** argv, QObject* test);
+// Points HOME and the XDG folders into a new temporary folder and picks the
+// offscreen platform; false when the folder can't be made.
+bool PrepareEnvironment(const QTemporaryDir& home);
+
+// Runs a Qt Test object inside a new application object of the given class,
+// in its own temporary folders; setUp gets the application first.
+template <class Application, class SetUp>
+int RunIn(int argc, char** argv, QObject* test, SetUp setUp)
+{
+    QTemporaryDir home;
+    if (!PrepareEnvironment(home))
+        return 1;
+    FileTypeGroups1::Create();
+    Application app(argc, argv);
+    setUp(app);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(test, argc, argv);
+}
 
 // The data folder of this test run, and the two files in it.
 QString DataFolderPath();
@@ -15,13 +34,12 @@ QString DatabasePath();
 QString SettingsPath();
 // Empties the data folder (it is created again on the next lookup).
 void ResetDataFolder();
-// Closes and deletes the main window if one is open, without its closing step.
-void DiscardMainWindow();
 }
 
-#define PELLOMIR_TEST_MAIN(TestClass)                                                                                \
+// Tests of the floors without windows.
+#define PELLOMIR_CORE_TEST_MAIN(TestClass)                                                                           \
     int main(int argc, char** argv)                                                                                  \
     {                                                                                                                \
         TestClass test;                                                                                              \
-        return TestSupport::Run(argc, argv, &test);                                                                  \
+        return TestSupport::RunIn<QCoreApplication>(argc, argv, &test, [](QCoreApplication&) {});                   \
     }

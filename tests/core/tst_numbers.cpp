@@ -1,4 +1,4 @@
-#include "platform/Numbers.h"
+#include "core/Numbers.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -70,5 +70,5 @@ private slots:
     }
 };
 
-PELLOMIR_TEST_MAIN(tst_numbers)
+PELLOMIR_CORE_TEST_MAIN(tst_numbers)
 #include "tst_numbers.moc"

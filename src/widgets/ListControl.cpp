@@ -1,4 +1,4 @@
-#include "platform/ListControl.h"
+#include "widgets/ListControl.h"
 
 #include <QHeaderView>
 #include <QPainter>

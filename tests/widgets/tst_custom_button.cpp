@@ -1,5 +1,5 @@
-#include "platform/CustomButton.h"
-#include "support/TestMain.h"
+#include "widgets/CustomButton.h"
+#include "support/WidgetsTestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -59,5 +59,5 @@ private slots:
     }
 };
 
-PELLOMIR_TEST_MAIN(tst_custom_button)
+PELLOMIR_WIDGETS_TEST_MAIN(tst_custom_button)
 #include "tst_custom_button.moc"

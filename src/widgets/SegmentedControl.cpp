@@ -1,4 +1,4 @@
-#include "platform/SegmentedControl.h"
+#include "widgets/SegmentedControl.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/CalendarControl.h"
+#include "widgets/CalendarControl.h"
 
 #include <QAbstractItemView>
 #include <QTextCharFormat>

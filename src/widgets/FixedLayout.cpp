@@ -1,4 +1,4 @@
-#include "platform/FixedLayout.h"
+#include "widgets/FixedLayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 // The application object: holds every item while the program runs and runs
 // the fixed start-up order.
 class App : public QApplication {
@@ -17,6 +19,12 @@ public:
     // Every item, in database and list order. The list object itself is
     // never replaced, only emptied and refilled.
     NoteList Notes;
+
+    // The main window lives on a higher floor, so it plugs itself in here:
+    // the default window made after Opening, and the name field that a saved
+    // report name goes into (which creates the main window).
+    std::function<void()> DefaultWindow;
+    std::function<void(const QString&)> ShowReportName;
 
     // Opening, then the default window.
     void Start();

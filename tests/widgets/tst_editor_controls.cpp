@@ -1,13 +1,13 @@
-#include "platform/CalendarControl.h"
-#include "platform/SegmentedControl.h"
-#include "platform/TextField.h"
-#include "support/EditorDriver.h"
-#include "support/TestMain.h"
+#include "widgets/CalendarControl.h"
+#include "widgets/SegmentedControl.h"
+#include "widgets/TextField.h"
+#include "support/ControlDriver.h"
+#include "support/WidgetsTestMain.h"
 
 #include <QTest>
 #include <QToolButton>
 
-using namespace EditorDriver;
+using namespace ControlDriver;
 
 class tst_editor_controls : public QObject {
     Q_OBJECT
@@ -177,5 +177,5 @@ private slots:
     }
 };
 
-PELLOMIR_TEST_MAIN(tst_editor_controls)
+PELLOMIR_WIDGETS_TEST_MAIN(tst_editor_controls)
 #include "tst_editor_controls.moc"

@@ -1,14 +1,11 @@
-#include "core/App.h"
+#include "app/App.h"
 
 #include "Version.h"
 #include "core/DataFolder.h"
 #include "core/FileError.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
-#include "mainwindow/MainMenuBar.h"
-#include "mainwindow/NotesWindow.h"
-#include "platform/Dialogs.h"
-#include "platform/TextField.h"
+#include "widgets/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +17,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationVersion(QString::fromLatin1(Version::Short));
     setOrganizationName(QStringLiteral("Quorvane Software"));
     setDesktopFileName(QStringLiteral("pellomir"));
-    // Created now so it is the one menu bar every window shares.
-    MainMenuBar::Instance();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Closing);
 }
 
@@ -35,7 +30,8 @@ App& App::Instance()
 void App::Start()
 {
     Opening();
-    NotesWindow::Instance();
+    if (DefaultWindow)
+        DefaultWindow();
 }
 
 void App::Opening()
@@ -67,8 +63,8 @@ void App::LoadSettings()
     } catch (const FileError& error) {
         read.error = error;
     }
-    if (read.firstLine)
-        NotesWindow::Instance()->txtName()->setText(*read.firstLine);
+    if (read.firstLine && ShowReportName)
+        ShowReportName(*read.firstLine);
     if (read.error)
         ShowMessage(QStringLiteral("Error reading settings: %1 (%2)").arg(read.error->message).arg(read.error->number));
 }

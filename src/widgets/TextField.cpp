@@ -1,4 +1,4 @@
-#include "platform/TextField.h"
+#include "widgets/TextField.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/Sqlite.h"
+#include "core/Sqlite.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "platform/CustomButton.h"
+#include "widgets/CustomButton.h"
 
 #include <QPainter>
 #include <QPainterPath>
