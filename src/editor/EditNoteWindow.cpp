@@ -1,10 +1,10 @@
 #include "editor/EditNoteWindow.h"
 
+#include "core/Numbers.h"
 #include "widgets/Appearance.h"
 #include "widgets/CalendarControl.h"
 #include "widgets/CustomButton.h"
 #include "widgets/FixedLayout.h"
-#include "core/Numbers.h"
 #include "widgets/SegmentedControl.h"
 #include "widgets/TextField.h"
 

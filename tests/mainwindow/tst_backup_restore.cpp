@@ -1,12 +1,12 @@
 #include "app/App.h"
 #include "core/FileCopy.h"
 #include "core/NoteStore.h"
-#include "mainwindow/NotesWindow.h"
-#include "widgets/ListControl.h"
 #include "core/Sqlite.h"
+#include "mainwindow/NotesWindow.h"
+#include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
-#include "support/AppTestMain.h"
+#include "widgets/ListControl.h"
 
 #include <QAction>
 #include <QDir>

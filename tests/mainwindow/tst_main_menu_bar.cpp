@@ -2,8 +2,8 @@
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/MenuHandlers.h"
 #include "mainwindow/NotesWindow.h"
-#include "support/ScriptedDialogs.h"
 #include "support/AppTestMain.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "app/App.h"
 #include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
-#include "widgets/ListControl.h"
+#include "support/AppTestMain.h"
 #include "support/EditorDriver.h"
 #include "support/ScriptedDialogs.h"
-#include "support/AppTestMain.h"
+#include "widgets/ListControl.h"
 
 #include <QApplication>
 #include <QFile>

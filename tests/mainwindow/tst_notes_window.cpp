@@ -1,11 +1,11 @@
 #include "app/App.h"
 #include "mainwindow/NotesWindow.h"
+#include "support/AppTestMain.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
 #include "widgets/CustomButton.h"
 #include "widgets/ListControl.h"
 #include "widgets/TextField.h"
-#include "support/ScriptedDialogs.h"
-#include "support/StoreFixtures.h"
-#include "support/AppTestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "app/App.h"
 #include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
-#include "widgets/ListControl.h"
-#include "widgets/TextField.h"
+#include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
-#include "support/AppTestMain.h"
+#include "widgets/ListControl.h"
+#include "widgets/TextField.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "widgets/CustomButton.h"
 #include "support/WidgetsTestMain.h"
+#include "widgets/CustomButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

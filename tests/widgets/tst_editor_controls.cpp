@@ -1,8 +1,8 @@
+#include "support/ControlDriver.h"
+#include "support/WidgetsTestMain.h"
 #include "widgets/CalendarControl.h"
 #include "widgets/SegmentedControl.h"
 #include "widgets/TextField.h"
-#include "support/ControlDriver.h"
-#include "support/WidgetsTestMain.h"
 
 #include <QTest>
 #include <QToolButton>
