@@ -1,12 +1,14 @@
 #pragma once
 
-// What every benchmark shares: the same generated items, best-of timing.
+// What every benchmark shares: the same generated items, best-of timing and
+// one table layout.
 
 #include "core/Note.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace Bench {
@@ -34,17 +36,36 @@ inline NoteList generate(int count)
     return notes;
 }
 
-// Milliseconds of the fastest of `runs` runs.
-inline double fastest(int runs, const std::function<void()>& work)
+// Milliseconds of the fastest of `runs` runs; `untimed` runs before each,
+// e.g. to free what the last run made.
+inline double fastest(int runs, const std::function<void()>& work, const std::function<void()>& untimed = {})
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
+        if (untimed)
+            untimed();
         QElapsedTimer timer;
         timer.start();
         work();
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+inline int runsFor(int count)
+{
+    return count >= 100000 ? 3 : 7;
+}
+
+inline void header()
+{
+    std::printf("%8s  %-10s %10s %10s %7s  %s\n", "items", "step", "ms", "base ms", "ratio", "base");
+}
+
+// One line: a step's time beside the time it is measured against.
+inline void line(int count, const char* step, double ms, double base, const char* baseName)
+{
+    std::printf("%8d  %-10s %10.2f %10.2f %7.2f  %s\n", count, step, ms, base, ms / base, baseName);
 }
 
 }

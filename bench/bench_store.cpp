@@ -1,4 +1,4 @@
-// Times the database rewrite and the reload against a bare sqlite3 floor on
+// Times the database rewrite and the reload against bare sqlite3 floors on
 // the same rows. Run with `make bench`.
 #include "BenchSupport.h"
 #include "core/NoteStore.h"
@@ -82,6 +82,35 @@ size_t floorRead(const QString& path)
     return touched;
 }
 
+// What no load can skip: the bare read, making each row's six texts into
+// QStrings and keeping them with its four integers.
+struct Materialised {
+    QString texts[6];
+    qint64 ints[4];
+};
+
+size_t floorMaterialise(const QString& path, std::vector<Materialised>& into)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    sqlite3_stmt* query = nullptr;
+    check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        Materialised& row = into.emplace_back();
+        int i = 0;
+        for (int column : {0, 5, 6, 7})
+            row.ints[i++] = sqlite3_column_int64(query, column);
+        i = 0;
+        for (int column : {1, 2, 3, 4, 8, 9}) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, column));
+            row.texts[i++] = QString::fromUtf8(text, sqlite3_column_bytes(query, column));
+        }
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return into.size();
+}
+
 std::vector<Row> asRows(const NoteList& notes)
 {
     std::vector<Row> rows;
@@ -103,22 +132,29 @@ int main(int argc, char** argv)
     const QString path = QDir(home.path()).filePath(QStringLiteral("Notes.sqlite"));
     const QString floorPath = QDir(home.path()).filePath(QStringLiteral("floor.sqlite"));
 
-    std::printf("%8s  %-8s %10s %10s %7s\n", "items", "step", "ms", "floor ms", "ratio");
+    Bench::header();
     for (int count : {1000, 10000, 100000}) {
-        const int runs = count >= 100000 ? 3 : 7;
+        const int runs = Bench::runsFor(count);
         const NoteList notes = generate(count);
         const std::vector<Row> rows = asRows(notes);
+        std::vector<Materialised> kept;
+        kept.reserve(count);
 
         const double rewrite = fastest(runs, [&] { NoteStore::Rewrite(path, notes); });
         const double insertFloor = fastest(runs, [&] { floorInsert(floorPath, rows); });
-        const double reload = fastest(runs, [&] {
-            if (NoteStore::Load(path).notes.size() != count)
-                std::exit(1);
-        });
+        // What a load made is freed outside the timing.
+        NoteStore::LoadResult loaded;
+        const double reload = fastest(
+            runs, [&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; });
+        if (loaded.notes.size() != count)
+            return 1;
         const double readFloor = fastest(runs, [&] { floorRead(floorPath); });
+        const double materialiseFloor =
+            fastest(runs, [&] { floorMaterialise(floorPath, kept); }, [&] { kept.clear(); });
 
-        std::printf("%8d  %-8s %10.2f %10.2f %7.2f\n", count, "rewrite", rewrite, insertFloor, rewrite / insertFloor);
-        std::printf("%8d  %-8s %10.2f %10.2f %7.2f\n", count, "reload", reload, readFloor, reload / readFloor);
+        Bench::line(count, "rewrite", rewrite, insertFloor, "bare insert");
+        Bench::line(count, "reload", reload, readFloor, "bare read");
+        Bench::line(count, "reload", reload, materialiseFloor, "read into QStrings");
     }
     return 0;
 }
