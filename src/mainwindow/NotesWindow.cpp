@@ -33,6 +33,33 @@ const QColor HeaderColor(0xE0, 0xE0, 0xE0);
 const QColor StripeColor(0xCA, 0xFF, 0xCA);
 const QSize DesignSize(1220, 600);
 
+// The list's column texts; a code outside its name table shows no text.
+QString cellText(const Note& note, int column)
+{
+    switch (column) {
+    case 0:
+        return QString::number(note.Priority);
+    case 1:
+        return note.Title;
+    case 2:
+        return NoteCodes::CategoryName(note.Category);
+    case 3:
+        return NoteCodes::StageName(note.Stage);
+    case 4:
+        return QString::number(note.Progress);
+    case 5:
+        return note.EntryDate;
+    case 6:
+        return note.DueDate;
+    case 7:
+        return note.StartedDate;
+    case 8:
+        return note.CompletionDate;
+    default:
+        return {};
+    }
+}
+
 const QString DatabaseItself = QStringLiteral("the chosen file is the database itself");
 
 // None when the data folder can't be made.
@@ -116,6 +143,7 @@ void NotesWindow::CreateControls()
     m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
                              "Started Date", "Completion Date"},
                             QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    m_NotesList->SetCellText(cellText);
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
     connect(m_NotesList, &ListControl::DoublePressed, this, &NotesWindow::NotesList_DoublePressed);
@@ -215,13 +243,11 @@ void NotesWindow::Closing()
 
 void NotesWindow::LoadNotes()
 {
+    // Each row is tagged with its item and shows it through cellText: every
+    // change to an item is followed by a refill, so the rows show the items
+    // as they were at the refill.
     m_NotesList->RemoveAllRows();
-    for (const NotePtr& note : std::as_const(App::Instance().Notes)) {
-        m_NotesList->AddRow({QString::number(note->Priority), note->Title, NoteCodes::CategoryName(note->Category),
-                             NoteCodes::StageName(note->Stage), QString::number(note->Progress), note->EntryDate,
-                             note->DueDate, note->StartedDate, note->CompletionDate});
-        m_NotesList->SetRowTagAt(m_NotesList->LastAddedRowIndex(), note);
-    }
+    m_NotesList->AddRows(App::Instance().Notes);
 }
 
 bool NotesWindow::NotesList_PaintHeaderContent(QPainter& g, QSize size, int)
@@ -327,7 +353,7 @@ void NotesWindow::RemoveNoteButton_Pressed()
 {
     const int row = m_NotesList->SelectedRowIndex();
     if (row >= 0) {
-        const NotePtr selected = std::any_cast<NotePtr>(m_NotesList->RowTagAt(row));
+        const NotePtr selected = m_NotesList->RowTagAt(row);
         // By identity: an item with equal contents elsewhere stays.
         NoteList& notes = App::Instance().Notes;
         const qsizetype index = notes.indexOf(selected);
@@ -344,7 +370,7 @@ void NotesWindow::EditSelectedNote()
     const int row = m_NotesList->SelectedRowIndex();
     if (row < 0)
         return;
-    EditNote(std::any_cast<NotePtr>(m_NotesList->RowTagAt(row)));
+    EditNote(m_NotesList->RowTagAt(row));
 }
 
 void NotesWindow::EditNote(const NotePtr& note)

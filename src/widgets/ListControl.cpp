@@ -1,20 +1,22 @@
 #include "widgets/ListControl.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 class ListModel : public QAbstractTableModel {
 public:
-    struct Row {
-        QStringList cells;
-        std::any tag;
-    };
-
     QStringList headers;
-    QList<Row> rows;
+    ListControl::CellText cellText;
+    // One tag per row. After a fill it shares its items with the caller's
+    // list until either of them changes.
+    NoteList tags;
+    // Rows added with fixed texts, by row.
+    QHash<int, QStringList> fixedTexts;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(tags.size()); }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : int(headers.size());
@@ -24,7 +26,15 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return rows.at(index.row()).cells.value(index.column());
+        return textAt(index.row(), index.column());
+    }
+
+    QString textAt(int row, int column) const
+    {
+        if (const auto fixed = fixedTexts.constFind(row); fixed != fixedTexts.cend())
+            return fixed->value(column);
+        const NotePtr& tag = tags.at(row);
+        return tag && cellText ? cellText(*tag, column) : QString();
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -44,16 +54,38 @@ public:
     void clear()
     {
         beginResetModel();
-        rows.clear();
+        tags.clear();
+        fixedTexts.clear();
         endResetModel();
+    }
+
+    void append(const NoteList& more)
+    {
+        if (more.isEmpty())
+            return;
+        const int first = int(tags.size());
+        beginInsertRows({}, first, first + int(more.size()) - 1);
+        if (tags.isEmpty())
+            tags = more;
+        else
+            tags.append(more);
+        endInsertRows();
     }
 
     void append(const QStringList& cells)
     {
-        const int row = int(rows.size());
+        const int row = int(tags.size());
         beginInsertRows({}, row, row);
-        rows.append({cells, {}});
+        tags.append(nullptr);
+        fixedTexts.insert(row, cells);
         endInsertRows();
+    }
+
+    void setTag(int row, NotePtr tag)
+    {
+        tags[row] = std::move(tag);
+        if (!fixedTexts.contains(row))
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
     }
 };
 
@@ -163,6 +195,16 @@ void ListControl::RemoveAllRows()
     m_model->clear();
 }
 
+void ListControl::SetCellText(CellText text)
+{
+    m_model->cellText = std::move(text);
+}
+
+void ListControl::AddRows(const NoteList& tags)
+{
+    m_model->append(tags);
+}
+
 void ListControl::AddRow(const QStringList& cells)
 {
     m_model->append(cells);
@@ -175,22 +217,22 @@ int ListControl::LastAddedRowIndex() const
 
 int ListControl::RowCount() const
 {
-    return int(m_model->rows.size());
+    return int(m_model->tags.size());
 }
 
 QString ListControl::CellTextAt(int row, int column) const
 {
-    return m_model->rows.at(row).cells.value(column);
+    return m_model->textAt(row, column);
 }
 
-std::any ListControl::RowTagAt(int row) const
+NotePtr ListControl::RowTagAt(int row) const
 {
-    return m_model->rows.at(row).tag;
+    return m_model->tags.at(row);
 }
 
-void ListControl::SetRowTagAt(int row, std::any tag)
+void ListControl::SetRowTagAt(int row, NotePtr tag)
 {
-    m_model->rows[row].tag = std::move(tag);
+    m_model->setTag(row, std::move(tag));
 }
 
 int ListControl::SelectedRowIndex() const

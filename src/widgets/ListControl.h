@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "core/Note.h"
+
 #include <QTableView>
 
-#include <any>
 #include <functional>
 
 class ListModel;
 
-// A multi-column list with a header row, single-row selection, a tag per row
-// and paint hooks for header cells and cell backgrounds. Backed by a model,
-// so it stays fluid with a hundred thousand rows.
+// A multi-column list with a header row, single-row selection, an item as
+// each row's tag and paint hooks for header cells and cell backgrounds.
+// A row keeps only its tag; the text of a cell is made from it when the view
+// shows the cell, so filling a hundred thousand rows costs no text at all.
 class ListControl : public QTableView {
     Q_OBJECT
 public:
@@ -19,18 +20,25 @@ public:
     using HeaderPainter = std::function<bool(QPainter& g, QSize size, int column)>;
     using CellPainter = std::function<bool(QPainter& g, QSize size, int row, int column)>;
 
+    // The text a row tagged with an item shows in a column.
+    using CellText = std::function<QString(const Note& tag, int column)>;
+
     explicit ListControl(QWidget* parent = nullptr);
 
     // Widths as "65,*,90": a "*" column takes the rest of the width.
     void SetColumns(const QStringList& headers, const QString& widths);
+    void SetCellText(CellText text);
 
     void RemoveAllRows();
+    // One row per item, tagged with it and showing it through CellText.
+    void AddRows(const NoteList& tags);
+    // A row of fixed texts: it shows them whatever its tag holds later.
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const;
     int RowCount() const;
     QString CellTextAt(int row, int column) const;
-    std::any RowTagAt(int row) const;
-    void SetRowTagAt(int row, std::any tag);
+    NotePtr RowTagAt(int row) const;
+    void SetRowTagAt(int row, NotePtr tag);
     // -1 when no row is selected.
     int SelectedRowIndex() const;
     void SetSelectedRowIndex(int row);

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(window->NotesList()->CellTextAt(2, 2), QString("Task"));
         QCOMPARE(window->NotesList()->CellTextAt(2, 5), entryDate);
         QCOMPARE(window->NotesList()->CellTextAt(2, 6), QString("03/09/2025"));
-        QCOMPARE(std::any_cast<NotePtr>(window->NotesList()->RowTagAt(2)), notes.last());
+        QCOMPARE(window->NotesList()->RowTagAt(2), notes.last());
         QCOMPARE(window->NotesList()->SelectedRowIndex(), -1);
         const NoteList stored = Stored();
         QCOMPARE(stored.size(), 3);
@@ -195,7 +195,7 @@ private slots:
         Click(window->RemoveNoteButton());
         QCOMPARE(App::Instance().Notes, NoteList{first});
         window->NotesList()->SetSelectedRowIndex(0);
-        QCOMPARE(std::any_cast<NotePtr>(window->NotesList()->RowTagAt(0)), first);
+        QCOMPARE(window->NotesList()->RowTagAt(0), first);
         QCOMPARE(Stored().size(), 1);
     }
 

@@ -102,15 +102,15 @@ private slots:
         ListControl* list = window->NotesList();
         QCOMPARE(list->RowCount(), 3);
         for (int row = 0; row < 3; ++row)
-            QCOMPARE(std::any_cast<NotePtr>(list->RowTagAt(row)), notes().at(row));
-        QCOMPARE(std::any_cast<NotePtr>(list->RowTagAt(1)), twin);
+            QCOMPARE(list->RowTagAt(row), notes().at(row));
+        QCOMPARE(list->RowTagAt(1), twin);
 
         // The list is a picture of the last refill.
         notes().removeFirst();
         QCOMPARE(list->RowCount(), 3);
         window->LoadNotes();
         QCOMPARE(list->RowCount(), 2);
-        QCOMPARE(std::any_cast<NotePtr>(list->RowTagAt(0)), twin);
+        QCOMPARE(list->RowTagAt(0), twin);
     }
 
     void list_modelIsConsistent()
