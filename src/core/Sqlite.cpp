@@ -99,7 +99,10 @@ SqliteDatabase::~SqliteDatabase()
 bool SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // A connection lives within one call on one thread, so SQLite's own
+    // locking around every column read is pure cost.
+    const int flags = SQLITE_OPEN_NOMUTEX
+                      | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
         return true;
     m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
