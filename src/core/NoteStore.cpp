@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -83,9 +84,30 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
-NotePtr readNote(const SqliteStatement& q, const FieldIndexes& c, SharedTexts& dates)
+// Loaded items come in blocks, one allocation each, and every item keeps
+// its block alive: a large load then costs no heap block per item. An item
+// that leaves the list early keeps its memory until its whole block goes.
+class NoteBlocks {
+public:
+    NotePtr next()
+    {
+        if (m_used == m_size) {
+            m_size = std::min(m_size * 2, 1024);
+            m_block = std::make_shared<Note[]>(size_t(m_size));
+            m_used = 0;
+        }
+        return NotePtr(m_block, &m_block[m_used++]);
+    }
+
+private:
+    std::shared_ptr<Note[]> m_block;
+    int m_size = 4;
+    int m_used = 4;
+};
+
+NotePtr readNote(const SqliteStatement& q, const FieldIndexes& c, SharedTexts& dates, NoteBlocks& blocks)
 {
-    auto note = std::make_shared<Note>();
+    NotePtr note = blocks.next();
     note->Category = q.columnInt64(c.Category);
     note->CompletionDate = dates.get(q, c.CompletionDate);
     note->Details = q.columnText(c.Details);
@@ -199,8 +221,9 @@ LoadResult Load(const QString& path)
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;
+        NoteBlocks blocks;
         while (query.step())
-            result.notes.append(readNote(query, columns, dates));
+            result.notes.append(readNote(query, columns, dates, blocks));
     } catch (const SqliteError& e) {
         result.notes.clear();
         result.message = QStringLiteral("Query failed: ") + e.message();
