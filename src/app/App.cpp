@@ -89,7 +89,7 @@ bool App::ReloadNotes()
     }
     if (result.status == NoteStore::LoadResult::Status::Loaded) {
         Notes.clear();
-        Notes.append(result.notes);
+        Notes.append(std::move(result.notes));
     }
     return true;
 }
