@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -37,13 +39,16 @@ inline NoteList generate(int count)
 }
 
 // Milliseconds of the fastest of `runs` runs; `untimed` runs before each,
-// e.g. to free what the last run made.
+// e.g. to free what the last run made. Each run starts with the free heap
+// handed back to the system, so every step pays for fresh memory alike, as
+// a load at start-up does.
 inline double fastest(int runs, const std::function<void()>& work, const std::function<void()>& untimed = {})
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
         if (untimed)
             untimed();
+        malloc_trim(0);
         QElapsedTimer timer;
         timer.start();
         work();

@@ -39,7 +39,9 @@ void floorInsert(const QString& path, const std::vector<Row>& rows)
 {
     QFile::remove(path);
     sqlite3* db = nullptr;
-    check(sqlite3_open(QFile::encodeName(path).constData(), &db), db);
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
+          db);
     check(sqlite3_exec(db, NoteStore::CreateTableSql, nullptr, nullptr, nullptr), db);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert = nullptr;
@@ -65,7 +67,7 @@ void floorInsert(const QString& path, const std::vector<Row>& rows)
 size_t floorRead(const QString& path)
 {
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr), db);
     sqlite3_stmt* query = nullptr;
     check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
     size_t touched = 0;
@@ -83,16 +85,18 @@ size_t floorRead(const QString& path)
 }
 
 // What no load can skip: the bare read, making each row's six texts into
-// QStrings and keeping them with its four integers.
+// QStrings and keeping them with its four integers in fresh memory that is
+// sized once (the floor may know the row count).
 struct Materialised {
     QString texts[6];
     qint64 ints[4];
 };
 
-size_t floorMaterialise(const QString& path, std::vector<Materialised>& into)
+size_t floorMaterialise(const QString& path, int count, std::vector<Materialised>& into)
 {
+    into.reserve(size_t(count));
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr), db);
     sqlite3_stmt* query = nullptr;
     check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
     while (sqlite3_step(query) == SQLITE_ROW) {
@@ -138,7 +142,6 @@ int main(int argc, char** argv)
         const NoteList notes = generate(count);
         const std::vector<Row> rows = asRows(notes);
         std::vector<Materialised> kept;
-        kept.reserve(count);
 
         const double rewrite = fastest(runs, [&] { NoteStore::Rewrite(path, notes); });
         const double insertFloor = fastest(runs, [&] { floorInsert(floorPath, rows); });
@@ -150,7 +153,7 @@ int main(int argc, char** argv)
             return 1;
         const double readFloor = fastest(runs, [&] { floorRead(floorPath); });
         const double materialiseFloor =
-            fastest(runs, [&] { floorMaterialise(floorPath, kept); }, [&] { kept.clear(); });
+            fastest(runs, [&] { floorMaterialise(floorPath, count, kept); }, [&] { kept = {}; });
 
         Bench::line(count, "rewrite", rewrite, insertFloor, "bare insert");
         Bench::line(count, "reload", reload, readFloor, "bare read");
