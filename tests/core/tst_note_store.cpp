@@ -104,6 +104,23 @@ private slots:
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
 
+    void load_itemsAreSeparateAndOutliveTheLoad()
+    {
+        // Enough items to span several of the blocks a load allocates.
+        const NoteList notes = MakeNotes(3000);
+        QVERIFY(!NoteStore::Rewrite(path, notes));
+        NoteStore::LoadResult loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.notes.size(), 3000);
+        const NoteList kept{loaded.notes.first(), loaded.notes.at(1500), loaded.notes.last()};
+        loaded = {};
+
+        kept.at(1)->Title = QStringLiteral("changed after the load");
+        QCOMPARE(kept.at(1)->Title, QStringLiteral("changed after the load"));
+        QVERIFY(SameFields(*kept.at(0), *notes.first()));
+        QVERIFY(SameFields(*kept.at(2), *notes.last()));
+        QVERIFY(kept.at(0) != kept.at(2));
+    }
+
     void load_missingFile_isNoFile()
     {
         const auto loaded = NoteStore::Load(path);
