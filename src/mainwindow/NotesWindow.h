@@ -64,6 +64,8 @@ private:
     void CreateControls();
     void AddMenuHandlers();
 
+    bool _HelpLicenseAgreement_Action();
+    bool _HelpAbout_Action();
     bool _FileBackupData_Action();
     bool _FileRestoreData_Action();
 
