@@ -166,7 +166,7 @@ void NotesWindow::CreateControls()
 
 void NotesWindow::AddMenuHandlers()
 {
-    // Handlers bind here as the commands are built.
+    AddReportHandlers();
     m_handlers.Bind(QStringLiteral("FileBackupData"), [this] { return _FileBackupData_Action(); });
     m_handlers.Bind(QStringLiteral("FileRestoreData"), [this] { return _FileRestoreData_Action(); });
     for (QAction* item : MainMenuBar::Instance()->findChildren<QAction*>()) {
