@@ -166,9 +166,9 @@ void NotesWindow::CreateControls()
 
 void NotesWindow::AddMenuHandlers()
 {
-    // Handlers bind here as the commands are built.
     m_handlers.Bind(QStringLiteral("HelpLicenseAgreement"), [this] { return _HelpLicenseAgreement_Action(); });
     m_handlers.Bind(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
+    AddReportHandlers();
     m_handlers.Bind(QStringLiteral("FileBackupData"), [this] { return _FileBackupData_Action(); });
     m_handlers.Bind(QStringLiteral("FileRestoreData"), [this] { return _FileRestoreData_Action(); });
     for (QAction* item : MainMenuBar::Instance()->findChildren<QAction*>()) {
