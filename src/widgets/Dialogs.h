@@ -17,6 +17,7 @@ struct FileRequest {
 };
 
 class QDialog;
+class QUrl;
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
@@ -34,6 +35,8 @@ public:
     std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
     // Shows a dialog modally and returns once it has closed, with its result.
     virtual int RunModal(QDialog& dialog) = 0;
+    // Opens a web address with the desktop's default handler.
+    virtual void OpenUrl(const QUrl& url) = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

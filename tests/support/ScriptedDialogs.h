@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -22,6 +23,8 @@ public:
     QList<std::optional<QString>> fileAnswers;
     // What each save or open dialog was asked to show.
     QList<FileRequest> fileRequests;
+    // Every address asked to be opened, in order.
+    QList<QUrl> openedUrls;
 
     void Message(const QString& text) override { messages.append(text); }
     int RunModal(QDialog& dialog) override;
@@ -31,6 +34,8 @@ public:
         fileRequests.append(request);
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
+
+    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
 
     // Installs a fresh scripted seam and returns it (owned by the seam).
     static ScriptedDialogs& Install();
