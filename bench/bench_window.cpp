@@ -41,6 +41,7 @@ public:
         std::exit(1);
     }
     std::optional<QString> ChooseFile(const FileRequest&) override { return std::nullopt; }
+    void OpenUrl(const QUrl&) override {}
     int RunModal(QDialog& dialog) override
     {
         auto& editor = static_cast<EditNoteWindow&>(dialog);
