@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds and starts Pellomir
 # make test  installs what is missing, builds and runs every test
-# make bench builds and runs the store and list benchmarks
+# make bench builds and runs the benchmarks: store, list refill, commands, start-up, memory
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
