@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace Bench {
 
@@ -38,28 +39,37 @@ inline NoteList generate(int count)
     return notes;
 }
 
-// Milliseconds of the fastest of `runs` runs; `untimed` runs before each,
-// e.g. to free what the last run made. Each run starts with the free heap
-// handed back to the system, so every step pays for fresh memory alike, as
-// a load at start-up does.
-inline double fastest(int runs, const std::function<void()>& work, const std::function<void()>& untimed = {})
+// A piece of work to time; `untimed` runs before each run of it, e.g. to
+// free what the last run made.
+struct Step {
+    std::function<void()> work;
+    std::function<void()> untimed = {};
+};
+
+// Milliseconds of the fastest of `runs` runs of each step. The steps take
+// turns, so on a shared machine each meets the same load as the others; each
+// run starts with the free heap handed back to the system, so every step
+// pays for fresh memory alike, as a load at start-up does.
+inline std::vector<double> fastestByTurns(int runs, const std::vector<Step>& steps)
 {
-    double best = 1e300;
+    std::vector<double> best(steps.size(), 1e300);
     for (int i = 0; i < runs; ++i) {
-        if (untimed)
-            untimed();
-        malloc_trim(0);
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        for (size_t s = 0; s < steps.size(); ++s) {
+            if (steps[s].untimed)
+                steps[s].untimed();
+            malloc_trim(0);
+            QElapsedTimer timer;
+            timer.start();
+            steps[s].work();
+            best[s] = std::min(best[s], timer.nsecsElapsed() / 1e6);
+        }
     }
     return best;
 }
 
 inline int runsFor(int count)
 {
-    return count >= 100000 ? 3 : 7;
+    return count >= 100000 ? 5 : 9;
 }
 
 inline void header()

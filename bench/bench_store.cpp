@@ -17,7 +17,6 @@
 
 namespace {
 
-using Bench::fastest;
 using Bench::generate;
 
 struct Row {
@@ -143,17 +142,18 @@ int main(int argc, char** argv)
         const std::vector<Row> rows = asRows(notes);
         std::vector<Materialised> kept;
 
-        const double rewrite = fastest(runs, [&] { NoteStore::Rewrite(path, notes); });
-        const double insertFloor = fastest(runs, [&] { floorInsert(floorPath, rows); });
+        const std::vector<double> writes = Bench::fastestByTurns(
+            runs, {{[&] { NoteStore::Rewrite(path, notes); }}, {[&] { floorInsert(floorPath, rows); }}});
         // What a load made is freed outside the timing.
         NoteStore::LoadResult loaded;
-        const double reload = fastest(
-            runs, [&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; });
+        const std::vector<double> reads = Bench::fastestByTurns(
+            runs, {{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }},
+                   {[&] { floorRead(floorPath); }},
+                   {[&] { floorMaterialise(floorPath, count, kept); }, [&] { kept = {}; }}});
         if (loaded.notes.size() != count)
             return 1;
-        const double readFloor = fastest(runs, [&] { floorRead(floorPath); });
-        const double materialiseFloor =
-            fastest(runs, [&] { floorMaterialise(floorPath, count, kept); }, [&] { kept = {}; });
+        const double rewrite = writes[0], insertFloor = writes[1];
+        const double reload = reads[0], readFloor = reads[1], materialiseFloor = reads[2];
 
         Bench::line(count, "rewrite", rewrite, insertFloor, "bare insert");
         Bench::line(count, "reload", reload, readFloor, "bare read");

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using Bench::fastest;
 using Bench::generate;
 
 namespace {
@@ -107,45 +106,41 @@ int startUpChild(int argc, char** argv)
     return app.exec();
 }
 
-struct StartUp {
-    double ms = 1e300;
-    double residentBytes = 1e300;
-};
+// A fresh process of the program whose data folder holds `count` items.
+class StartUp {
+public:
+    StartUp(const QString& program, int count) : m_program(program)
+    {
+        const QString folder = QDir(m_data.path()).filePath(QString::fromUtf16(DataFolder::CompanyFolderName) + '/'
+                                                            + QLatin1String(DataFolder::ProductName));
+        if (!QDir().mkpath(folder)
+            || NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), generate(count)))
+            std::exit(1);
+    }
 
-// Best of a few fresh processes whose data folder holds `count` items.
-StartUp startUp(const QString& program, int count)
-{
-    QTemporaryDir data;
-    const QString folder = QDir(data.path()).filePath(QString::fromUtf16(DataFolder::CompanyFolderName) + '/'
-                                                      + QLatin1String(DataFolder::ProductName));
-    if (!QDir().mkpath(folder) || NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), generate(count)))
-        std::exit(1);
-    StartUp best;
-    for (int run = 0; run < StartUpRuns; ++run) {
+    // Runs it once; keeps the fastest start-up and the least memory.
+    void run()
+    {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_data.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(environment);
-        child.start(program, {QStringLiteral("--start-up")});
+        child.start(m_program, {QStringLiteral("--start-up")});
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
             std::exit(1);
         const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
-        best.ms = std::min(best.ms, figures.value(0).toDouble());
-        best.residentBytes = std::min(best.residentBytes, figures.value(1).toDouble());
+        ms = std::min(ms, figures.value(0).toDouble());
+        residentBytes = std::min(residentBytes, figures.value(1).toDouble());
     }
-    return best;
-}
 
-double reloadMs(const QString& path, int count)
-{
-    NoteStore::LoadResult loaded;
-    const double ms = fastest(
-        Bench::runsFor(count), [&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; });
-    if (loaded.notes.size() != count)
-        std::exit(1);
-    return ms;
-}
+    double ms = 1e300;
+    double residentBytes = 1e300;
+
+private:
+    QTemporaryDir m_data;
+    QString m_program;
+};
 
 }
 
@@ -166,34 +161,43 @@ int main(int argc, char** argv)
     NotesWindow* window = NotesWindow::Instance();
 
     Bench::header();
-    double reload = 0;
+    NoteStore::LoadResult loaded;
+    const Bench::Step reload{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }};
     for (int count : {1000, 10000, Many}) {
         NoteStore::Rewrite(path, generate(count));
-        reload = reloadMs(path, count);
         app.Notes = NoteStore::Load(path).notes;
-        const double refill = fastest(Bench::runsFor(count), [&] { window->LoadNotes(); });
-        Bench::line(count, "refill", refill, reload, "reload");
+        const std::vector<double> ms =
+            Bench::fastestByTurns(Bench::runsFor(count), {{[&] { window->LoadNotes(); }}, reload});
+        Bench::line(count, "refill", ms[0], ms[1], "reload");
     }
 
-    // The whole command, from the button to the repainted list.
-    const auto command = [&](CustomButton* button) {
-        return fastest(Bench::runsFor(Many), [&] {
+    // The whole command, from the button to the repainted list, by turns
+    // with the rewrite alone.
+    const Bench::Step rewrite{[&] { app.RewriteStore(); }};
+    for (const auto& [name, button] : {std::pair{"add", window->AddNoteButton()},
+                                       std::pair{"edit", window->EditNoteButton()},
+                                       std::pair{"remove", window->RemoveNoteButton()}}) {
+        const Bench::Step command{[&] {
             window->NotesList()->SetSelectedRowIndex(Many / 2);
             button->click();
             QCoreApplication::processEvents();
-        });
-    };
-    const double rewrite = fastest(Bench::runsFor(Many), [&] { app.RewriteStore(); });
-    Bench::line(Many, "add", command(window->AddNoteButton()), rewrite, "rewrite");
-    Bench::line(Many, "edit", command(window->EditNoteButton()), rewrite, "rewrite");
-    Bench::line(Many, "remove", command(window->RemoveNoteButton()), rewrite, "rewrite");
+        }};
+        const std::vector<double> ms = Bench::fastestByTurns(Bench::runsFor(Many), {command, rewrite});
+        Bench::line(Many, name, ms[0], ms[1], "rewrite");
+    }
 
-    const QString program = QCoreApplication::applicationFilePath();
-    const StartUp none = startUp(program, 0);
-    const StartUp many = startUp(program, Many);
+    // By turns with each other and with the reload measured here.
+    StartUp none(QCoreApplication::applicationFilePath(), 0);
+    StartUp many(QCoreApplication::applicationFilePath(), Many);
+    double reloadMs = 1e300;
+    for (int run = 0; run < StartUpRuns; ++run) {
+        none.run();
+        many.run();
+        reloadMs = std::min(reloadMs, Bench::fastestByTurns(1, {reload})[0]);
+    }
     Bench::line(0, "start-up", none.ms, none.ms, "start-up with none");
-    Bench::line(Many, "start-up", many.ms, none.ms + reload, "start-up with none + reload");
-    Bench::line(Many, "start-up", many.ms - reload, none.ms, "start-up with none, after the reload");
+    Bench::line(Many, "start-up", many.ms, none.ms + reloadMs, "start-up with none + reload");
+    Bench::line(Many, "start-up", many.ms - reloadMs, none.ms, "start-up with none, after the reload");
     std::printf("%8d  %-10s %10.0f bytes per item (resident %.1f MB, %.1f MB with none)\n", Many, "memory",
                 (many.residentBytes - none.residentBytes) / Many, many.residentBytes / 1e6, none.residentBytes / 1e6);
     return 0;
