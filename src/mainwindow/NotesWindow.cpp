@@ -372,6 +372,6 @@ void NotesWindow::SaveSettings()
         if (const auto error = SettingsFile::Write(App::Instance().SettingsFile(), m_txtName->text()))
             throw *error;
     } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message).arg(error.number));
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message, QString::number(error.number)));
     }
 }

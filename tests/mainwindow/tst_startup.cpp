@@ -55,6 +55,7 @@ class tst_startup : public QObject {
 private slots:
     void init()
     {
+        UseDataHome(QString());
         DiscardMainWindow();
         ResetDataFolder();
         app().Notes.clear();
@@ -174,9 +175,19 @@ private slots:
     }
 
     // A regular file where the company folder belongs: nothing can be made,
-    // each step says so, and the file in the way is left alone.
+    // each step says so, and the file in the way is left alone. A path that
+    // holds "%1" shows as it is.
+    void dataFolderBlocked_everyStepReportsIt_data()
+    {
+        QTest::addColumn<QString>("dataHome");
+        QTest::newRow("usual data home") << QString();
+        QTest::newRow("data home named with %1 and %2") << QStringLiteral("data %1 %2 100%");
+    }
+
     void dataFolderBlocked_everyStepReportsIt()
     {
+        QFETCH(QString, dataHome);
+        UseDataHome(dataHome);
         QDir().mkpath(QFileInfo(companyFolder()).absolutePath());
         WriteBytes(companyFolder(), "not a folder");
         const QString reason =
