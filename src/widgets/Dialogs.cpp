@@ -25,6 +25,7 @@ public:
         QFileDialog dialog(QApplication::activeWindow(), QString(), request.folder, request.filter);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
         dialog.selectFile(request.suggestedName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
@@ -35,7 +36,10 @@ public:
 
 FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)
 {
-    return {kind, type.NameFilter(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), suggestedName};
+    // Without the suffix a typed name would give a file that open dialogs filter out.
+    const QString suffix = kind == FileRequest::Kind::Save ? type.DefaultSuffix() : QString();
+    return {kind, type.NameFilter(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), suggestedName,
+            suffix};
 }
 
 std::unique_ptr<Dialogs>& installed()

@@ -14,6 +14,7 @@ struct FileRequest {
     QString filter; // the only name filter
     QString folder; // where the dialog starts
     QString suggestedName;
+    QString defaultSuffix; // added to a typed name that has none; save dialogs only
 };
 
 class QDialog;
