@@ -90,6 +90,7 @@ QComboBox* EditNoteWindow::NewDropDown(const char* name, const QStringList& rows
     list->addItems(rows);
     list->setCurrentIndex(0);
     Place(list, name, rect);
+    ShrinkFontToFit(list);
     return list;
 }
 
@@ -186,17 +187,11 @@ void EditNoteWindow::CreateControls()
     Place(m_btnCancel, "btnCancel", {894, 556, 80, 30}, L::Right | L::Bottom);
     connect(m_btnCancel, &CustomButton::Pressed, this, &EditNoteWindow::btnCancel_Pressed);
 
-    // The labels beside the fields share the size at which all of them fit.
-    const QList<QLabel*> column = {m_lblPriority,  m_lblStage,       m_lblProgress,      m_lblEntryDate,
-                                   m_lblDueDate,   m_lblStartedDate, m_lblCompletionDate};
-    int size = SystemFont(12).pixelSize();
-    for (const QLabel* label : column)
-        size = qMin(size, label->font().pixelSize());
-    for (QLabel* label : column) {
-        QFont font = label->font();
-        font.setPixelSize(size);
-        label->setFont(font);
-    }
+    // The labels beside the fields share the size at which all of them fit,
+    // and so do the two drop-downs.
+    UseSmallestFontSize({m_lblPriority, m_lblStage, m_lblProgress, m_lblEntryDate, m_lblDueDate, m_lblStartedDate,
+                         m_lblCompletionDate});
+    UseSmallestFontSize({m_popNoteStageField, m_popNotePriorityField});
 
     RemoveFromTabChain(this);
 }

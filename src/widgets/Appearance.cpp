@@ -1,8 +1,15 @@
 #include "widgets/Appearance.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 QFont SystemFont(int size, bool bold)
 {
@@ -41,10 +48,56 @@ void RemoveFromTabChain(QWidget* root)
     }
 }
 
+namespace {
+
+QFont shrunkToFit(QFont font, const QStringList& texts, int width)
+{
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; });
+    };
+    while (font.pixelSize() > 8 && !fits())
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// The room for a row's text: the style draws it a pixel in from each side of
+// the edit field.
+int rowTextWidth(const QComboBox* list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.frame = list->hasFrame();
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width()
+        - 2;
+}
+
+}
+
 void ShrinkFontToFit(QWidget* control, const QString& text, int width)
 {
-    QFont font = control->font();
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(font.pixelSize() - 1);
-    control->setFont(font);
+    control->setFont(shrunkToFit(control->font(), {text}, width));
+}
+
+void ShrinkFontToFit(QComboBox* list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->count(); ++row)
+        rows << list->itemText(row);
+    list->setFont(shrunkToFit(list->font(), rows, rowTextWidth(list)));
+}
+
+void UseSmallestFontSize(const QList<QWidget*>& controls)
+{
+    int size = std::numeric_limits<int>::max();
+    for (const QWidget* control : controls)
+        size = std::min(size, QFontInfo(control->font()).pixelSize());
+    for (QWidget* control : controls) {
+        QFont font = control->font();
+        font.setPixelSize(size);
+        control->setFont(font);
+    }
 }

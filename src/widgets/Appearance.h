@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QComboBox;
 class QWidget;
 
 // The "System" font at a design size. Design sizes are taken as pixels: the
@@ -24,3 +25,9 @@ void RemoveFromTabChain(QWidget* root);
 // Steps the control's font down until text fits within width, so a caption
 // is never cut off where the System font is wider than the layout allows.
 void ShrinkFontToFit(QWidget* control, const QString& text, int width);
+// The same for a drop-down at its current size: every row fits its text field.
+void ShrinkFontToFit(QComboBox* list);
+
+// Gives every control the smallest font size among them, so controls that
+// stand together read alike.
+void UseSmallestFontSize(const QList<QWidget*>& controls);

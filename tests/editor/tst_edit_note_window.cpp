@@ -3,8 +3,12 @@
 #include "support/WidgetsTestMain.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -97,6 +101,24 @@ private slots:
         // Captions are never cut off, whatever the width of the System font.
         if (qobject_cast<QLabel*>(control) || qobject_cast<QPushButton*>(control))
             QVERIFY(control->fontMetrics().horizontalAdvance(text) <= rect.width());
+    }
+
+    // Every row shows whole in the text field of its drop-down ("In Progress"
+    // too), and both drop-downs share one size, like the labels beside them.
+    void dropDowns_everyRowFits()
+    {
+        for (QComboBox* list : {editor->popNoteStageField(), editor->popNotePriorityField()}) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            for (int row = 0; row < list->count(); ++row) {
+                const QString text = list->itemText(row);
+                QVERIFY2(list->fontMetrics().horizontalAdvance(text) <= field.width() - 2, qPrintable(text));
+            }
+        }
+        QCOMPARE(QFontInfo(editor->popNotePriorityField()->font()).pixelSize(),
+                 QFontInfo(editor->popNoteStageField()->font()).pixelSize());
     }
 
     void layout_accessorsAndOrder()
