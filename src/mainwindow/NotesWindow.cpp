@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -113,9 +114,10 @@ void NotesWindow::CreateControls()
     // The painted stripes and header are light, so the text stays dark even
     // under a dark desktop theme.
     SetColors(m_NotesList, Qt::black, Qt::white);
-    m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
-                             "Started Date", "Completion Date"},
-                            QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    const QStringList captions = {"Priority",   "Title",    "Category",     "Stage",          "% Progress",
+                                  "Entry Date", "Due Date", "Started Date", "Completion Date"};
+    m_NotesList->SetColumns(captions, QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    FitHeaderFont(captions);
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
     connect(m_NotesList, &ListControl::DoublePressed, this, &NotesWindow::NotesList_DoublePressed);
@@ -162,6 +164,20 @@ void NotesWindow::CreateControls()
     // Tab walks none of the controls.
     RemoveFromTabChain(area);
     setCentralWidget(area);
+}
+
+void NotesWindow::FitHeaderFont(const QStringList& captions)
+{
+    // The header paints its captions bold; they share the largest size at
+    // which each fits its column as laid out (the Title column has room).
+    QList<TextWidth> fits;
+    for (int column = 0; column < captions.size(); ++column) {
+        if (column != 1)
+            fits.append({captions.at(column), m_NotesList->CaptionWidth(column)});
+    }
+    QFont font = FontToFit(SystemFont(14, true), fits);
+    font.setBold(false);
+    m_NotesList->horizontalHeader()->setFont(font);
 }
 
 void NotesWindow::AddMenuHandlers()

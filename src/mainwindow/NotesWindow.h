@@ -62,6 +62,7 @@ protected:
 private:
     NotesWindow();
     void CreateControls();
+    void FitHeaderFont(const QStringList& captions);
     void AddMenuHandlers();
 
     bool _FileBackupData_Action();

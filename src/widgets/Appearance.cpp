@@ -50,20 +50,6 @@ void RemoveFromTabChain(QWidget* root)
 
 namespace {
 
-QFont shrunkToFit(QFont font, const QStringList& texts, int width)
-{
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(QFontInfo(font).pixelSize());
-    const auto fits = [&] {
-        const QFontMetrics metrics(font);
-        return std::all_of(texts.begin(), texts.end(),
-                           [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; });
-    };
-    while (font.pixelSize() > 8 && !fits())
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
-}
-
 // The room for a row's text: the style draws it a pixel in from each side of
 // the edit field.
 int rowTextWidth(const QComboBox* list)
@@ -77,17 +63,32 @@ int rowTextWidth(const QComboBox* list)
 
 }
 
+QFont FontToFit(QFont font, const QList<TextWidth>& texts)
+{
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const TextWidth& t) { return metrics.horizontalAdvance(t.text) <= t.width; });
+    };
+    while (font.pixelSize() > 8 && !fits())
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 void ShrinkFontToFit(QWidget* control, const QString& text, int width)
 {
-    control->setFont(shrunkToFit(control->font(), {text}, width));
+    control->setFont(FontToFit(control->font(), {{text, width}}));
 }
 
 void ShrinkFontToFit(QComboBox* list)
 {
-    QStringList rows;
+    const int width = rowTextWidth(list);
+    QList<TextWidth> rows;
     for (int row = 0; row < list->count(); ++row)
-        rows << list->itemText(row);
-    list->setFont(shrunkToFit(list->font(), rows, rowTextWidth(list)));
+        rows.append({list->itemText(row), width});
+    list->setFont(FontToFit(list->font(), rows));
 }
 
 void UseSmallestFontSize(const QList<QWidget*>& controls)

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -21,6 +23,15 @@ void SetBackground(QWidget* window, QColor colour);
 // Keeps every control under root out of the Tab key's walk; a click still
 // gives the focus to those that take it.
 void RemoveFromTabChain(QWidget* root);
+
+// A text and the width it has to fit in.
+struct TextWidth {
+    QString text;
+    int width;
+};
+
+// The font stepped down until every text fits its width.
+QFont FontToFit(QFont font, const QList<TextWidth>& texts);
 
 // Steps the control's font down until text fits within width, so a caption
 // is never cut off where the System font is wider than the layout allows.
