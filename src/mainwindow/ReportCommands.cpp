@@ -4,6 +4,8 @@
 
 #include "app/App.h"
 #include "core/FileError.h"
+#include "reports/PdfReport.h"
+#include "reports/PrintedReport.h"
 #include "widgets/TextField.h"
 
 namespace {
@@ -81,10 +83,12 @@ ReportInput NotesWindow::CurrentReportInput() const
 
 void NotesWindow::PrintReports()
 {
+    ::PrintReports(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportPDF()
 {
+    ::ExportReportPDF(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportHTML()

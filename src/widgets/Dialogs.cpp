@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
@@ -31,6 +33,15 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
+
+    std::unique_ptr<QPrinter> ChoosePrinter() override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return printer;
+    }
 };
 
 FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)

@@ -17,6 +17,7 @@ struct FileRequest {
 };
 
 class QDialog;
+class QPrinter;
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
@@ -34,6 +35,9 @@ public:
     std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
     // Shows a dialog modally and returns once it has closed, with its result.
     virtual int RunModal(QDialog& dialog) = 0;
+    // The print dialog on a printer with the platform's defaults: that
+    // printer, or nullptr when cancelled.
+    virtual std::unique_ptr<QPrinter> ChoosePrinter() = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.
