@@ -1,25 +1,62 @@
+#include "core/NoteStore.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/NotesWindow.h"
 #include "reports/ReportQuery.h"
+#include "reports/window_PDFView.h"
 #include "support/AppTestMain.h"
+#include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"
+#include "widgets/TextField.h"
 
 #include <QAction>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// One item of each category, titled by its category's name.
+void storeOneOfEachCategory()
+{
+    NoteList notes;
+    for (const char* name : {"Idea", "Task", "Reminder", "Note", "Project"}) {
+        auto note = std::make_shared<Note>();
+        note->Title = QLatin1String(name) + QLatin1String("Item");
+        note->Category = notes.size();
+        notes.append(note);
+    }
+    QVERIFY(!NoteStore::Rewrite(TestSupport::DatabasePath(), notes));
+}
+
+QStringList itemTitles(const QString& pdf)
+{
+    QStringList titles;
+    for (const TestSupport::PdfPage& page : TestSupport::ReadPdf(pdf))
+        for (const QString& text : page.Texts())
+            if (text.endsWith(QLatin1String("Item")))
+                titles << text;
+    return titles;
+}
+
+}
 
 // Every report command stores the query of its category before its writer runs.
 class tst_report_commands : public QObject {
     Q_OBJECT
 
     NotesWindow* window = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    QTemporaryDir output;
 
 private slots:
     void init()
     {
         TestSupport::DiscardMainWindow();
-        ScriptedDialogs::Install();
+        dialogs = &ScriptedDialogs::Install();
         window = NotesWindow::Instance();
     }
+
+    void cleanup() { delete window_PDFView::Existing(); }
 
     void command_choosesItsCategory_data()
     {
@@ -76,6 +113,44 @@ private slots:
         window->MenuItem(QStringLiteral("PrintReportIdeasOnly"))->trigger();
         window->MenuItem(QStringLiteral("FileExporttoHTML"))->trigger();
         QCOMPARE(window->sql, *ReportQueryText(0));
+    }
+
+    // The report name is the name field's text as it stands, not trimmed.
+    void pdfCommand_writesItsCategoryUnderTheNameAndShowsIt()
+    {
+        storeOneOfEachCategory();
+        window->txtName()->setText(QStringLiteral("Team "));
+        dialogs->fileAnswers = {output.filePath("report.pdf")};
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExportReporttoPDFProjectsOnly"))));
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(itemTitles(output.filePath("report.pdf")), QStringList({"ProjectItem"}));
+        const TestSupport::PdfPage page = TestSupport::ReadPdf(output.filePath("report.pdf")).first();
+        QVERIFY(std::abs(page.Word("Progress").Left() - 36 - TestSupport::BoldWidth("Team  ")) < 0.02);
+        QVERIFY(window_PDFView::Existing());
+        QVERIFY(window_PDFView::Existing()->isVisible());
+    }
+
+    void printCommand_printsItsCategoryUnderTheName()
+    {
+        storeOneOfEachCategory();
+        window->txtName()->setText(QStringLiteral("Team"));
+        dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(output.filePath("printout.pdf")));
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportNotesOnly"))));
+        QCOMPARE(dialogs->printDialogs, 1);
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(itemTitles(output.filePath("printout.pdf")), QStringList({"NoteItem"}));
+        QVERIFY(TestSupport::ReadPdf(output.filePath("printout.pdf")).first().Texts().contains("Team"));
+    }
+
+    // A cancelled dialog or a told failure still counts as handled.
+    void reportCommands_handledAfterCancelOrFailure()
+    {
+        QFile::remove(TestSupport::DatabasePath());
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportAll"))));
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExporttoPDFAll"))));
+        QCOMPARE(dialogs->messages, QStringList({"DB connect error: unable to open database file"}));
+        QCOMPARE(dialogs->printDialogs, 0);
+        QCOMPARE(dialogs->fileRequests.size(), 1);
     }
 };
 
