@@ -58,11 +58,6 @@ std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width
     return layout;
 }
 
-double TextMeasure::StringHeight(const QString& text, double width) const
-{
-    return Wrap(text, width)->lineCount() * TextHeight();
-}
-
 PageSurface::PageSurface(QPagedPaintDevice& device)
     : m_device(device), m_measure(PageFont(), &device)
 {

@@ -25,10 +25,9 @@ public:
     // The width of the text drawn on one line.
     double StringWidth(const QString& text) const { return m_metrics.horizontalAdvance(text); }
     // The text broken at its own line breaks and wrapped at width, one line
-    // every TextHeight() from the top; the first line's top is at 0.
+    // every TextHeight() from the top; the first line's top is at 0. Its
+    // height is its line count times TextHeight().
     std::unique_ptr<QTextLayout> Wrap(const QString& text, double width) const;
-    // The height of the text so wrapped.
-    double StringHeight(const QString& text, double width) const;
 
 private:
     QFont m_font;

@@ -54,6 +54,7 @@ double ReportLayout::DrawLabel(const QString& label, double x, double y)
 void ReportLayout::DrawRecordBlock(const ReportRow& row)
 {
     const double L = m_lineHeight;
+    // Laid out once on the measuring surface and drawn as measured.
     const auto details = m_measure.Wrap(row.Details, m_page.Width() - 72);
     const double D = std::max(L, details->lineCount() * m_measure.TextHeight());
     // Strictly greater: a block that ends exactly on the limit stays.
