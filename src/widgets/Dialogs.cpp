@@ -3,6 +3,7 @@
 #include "core/FileTypes.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -33,6 +34,7 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
+    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 
     std::unique_ptr<QPrinter> ChoosePrinter() override
     {

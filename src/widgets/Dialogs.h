@@ -18,6 +18,7 @@ struct FileRequest {
 
 class QDialog;
 class QPrinter;
+class QUrl;
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
@@ -38,6 +39,8 @@ public:
     // The print dialog on a printer with the platform's defaults: that
     // printer, or nullptr when cancelled.
     virtual std::unique_ptr<QPrinter> ChoosePrinter() = 0;
+    // Opens a web address with the desktop's default handler.
+    virtual void OpenUrl(const QUrl& url) = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPageSize>
 #include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <functional>
@@ -24,6 +25,8 @@ public:
     QList<std::optional<QString>> fileAnswers;
     // What each save or open dialog was asked to show.
     QList<FileRequest> fileRequests;
+    // Every address asked to be opened, in order.
+    QList<QUrl> openedUrls;
 
     void Message(const QString& text) override { messages.append(text); }
     int RunModal(QDialog& dialog) override;
@@ -33,6 +36,8 @@ public:
         fileRequests.append(request);
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
+
+    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
 
     // Answers to the coming print dialogs, in order: a printer, or nullptr
     // for a cancel. A dialog with no answer left is cancelled.
