@@ -4,6 +4,8 @@
 
 #include "app/App.h"
 #include "core/FileError.h"
+#include "reports/HtmlReport.h"
+#include "reports/SpreadsheetReport.h"
 #include "widgets/TextField.h"
 
 namespace {
@@ -89,8 +91,10 @@ void NotesWindow::ExportReportPDF()
 
 void NotesWindow::ExportReportHTML()
 {
+    ::ExportReportHTML(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportToExcel()
 {
+    ::ExportReportToExcel(CurrentReportInput());
 }

@@ -3,6 +3,7 @@
 #include "core/FileTypes.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -31,6 +32,7 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
+    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 };
 
 FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)

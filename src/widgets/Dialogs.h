@@ -6,6 +6,7 @@
 #include <optional>
 
 struct FileType;
+class QUrl;
 
 // What a save or open dialog is asked to show.
 struct FileRequest {
@@ -34,6 +35,8 @@ public:
     std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
     // Shows a dialog modally and returns once it has closed, with its result.
     virtual int RunModal(QDialog& dialog) = 0;
+    // Hands an address (a web page or a file) to the desktop's handler for it.
+    virtual void OpenUrl(const QUrl& url) = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

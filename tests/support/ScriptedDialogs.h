@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -31,6 +32,10 @@ public:
         fileRequests.append(request);
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
+
+    // Every address handed to the desktop, in order; nothing is opened.
+    QList<QUrl> openedUrls;
+    void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
 
     // Installs a fresh scripted seam and returns it (owned by the seam).
     static ScriptedDialogs& Install();
