@@ -120,11 +120,20 @@ QString HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
 
 std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
 {
+    // Unbuffered, so a short write shows here instead of being lost in a
+    // buffer that commit() then reports as written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
     const QByteArray page = HtmlReportPage(name, rows).toUtf8();
-    if (file.write(page) != page.size() || !file.commit())
+    // A short write only says why on the next try.
+    for (qint64 done = 0; done < page.size();) {
+        const qint64 written = file.write(page.constData() + done, page.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
+    }
+    if (!file.commit())
         return file.errorString();
     return std::nullopt;
 }
