@@ -3,22 +3,46 @@
 #include "reports/ReportQuery.h"
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
+#include "core/NoteStore.h"
+#include "widgets/TextField.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+using namespace TestSupport;
 
 // Every report command stores the query of its category before its writer runs.
 class tst_report_commands : public QObject {
     Q_OBJECT
 
     NotesWindow* window = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    QTemporaryDir out;
+
+    QString target(const char* name) const { return out.filePath(QString::fromLatin1(name)); }
+
+    // Chooses a menu item with the save dialog answered by `path`.
+    void choose(const char* item, const QString& path)
+    {
+        dialogs->fileAnswers = {path};
+        QAction* action = window->MenuItem(QString::fromLatin1(item));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    }
 
 private slots:
     void init()
     {
         TestSupport::DiscardMainWindow();
-        ScriptedDialogs::Install();
+        ResetDataFolder();
+        QVERIFY(QDir().mkpath(DataFolderPath()));
+        dialogs = &ScriptedDialogs::Install();
         window = NotesWindow::Instance();
+        for (const QString& file : FilesIn(out.path()))
+            QFile::remove(out.filePath(file));
     }
 
     void command_choosesItsCategory_data()
@@ -76,6 +100,44 @@ private slots:
         window->MenuItem(QStringLiteral("PrintReportIdeasOnly"))->trigger();
         window->MenuItem(QStringLiteral("FileExporttoHTML"))->trigger();
         QCOMPARE(window->sql, *ReportQueryText(0));
+    }
+
+    void htmlSubmenuItem_beforeAnyReportRunsTheEmptyQuery()
+    {
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
+        choose("FileExporttoHTML", target("ProgressReport.html"));
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests.first().suggestedName, QStringLiteral("ProgressReport.html"));
+        QCOMPARE(dialogs->messages, QStringList{"Query failed: "});
+        QVERIFY(dialogs->openedUrls.isEmpty());
+        QCOMPARE(FilesIn(out.path()), QStringList());
+    }
+
+    void htmlCommand_writesItsCategoryUnderTheName()
+    {
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(10)));
+        window->txtName()->setText(QStringLiteral(" Q&A "));
+        choose("ExportReporttoHTMLProjectsOnly", target("projects.html"));
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(dialogs->openedUrls, QList<QUrl>{QUrl::fromLocalFile(target("projects.html"))});
+        const QString page = QString::fromUtf8(ReadBytes(target("projects.html")));
+        QVERIFY(page.contains("<title> Q&amp;A  Progress Report</title>"));
+        QCOMPARE(page.count("Cat: "), 2);
+        QCOMPARE(page.count("Cat: Project | "), 2);
+    }
+
+    void spreadsheetCommand_namesTheFileOrTheMissingDatabase()
+    {
+        QFile::remove(DatabasePath());
+        choose("ExporttoExcelAll", target("ProgressReport.xlsx"));
+        QCOMPARE(dialogs->messages, QStringList{"Database file was not found  " + DatabasePath()});
+        QVERIFY(dialogs->fileRequests.isEmpty());
+
+        dialogs->messages.clear();
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(2)));
+        choose("ExportReporttoExcelNotesOnly", target("ProgressReport.xlsx"));
+        QCOMPARE(dialogs->messages, QStringList{"Export complete  " + target("ProgressReport.xlsx")});
+        QCOMPARE(FilesIn(out.path()), QStringList{"ProgressReport.xlsx"});
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace TestSupport;
 
 namespace {
@@ -292,6 +294,20 @@ private slots:
         exportTo(target(), "R");
         QCOMPARE(XlsxReader(target()).cells.value("C2").value, QStringLiteral("second"));
         QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
+    }
+
+    void workbook_getsTheUsualPermissions()
+    {
+        ::umask(022);
+        store({Item("t")});
+        exportTo(target(), "R");
+        const auto usual = QFile::permissions(target());
+        QVERIFY(usual & QFile::WriteOwner);
+        QVERIFY(usual & QFile::ReadOther); // not a private scratch file's 0600
+        const auto kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(target(), kept));
+        exportTo(target(), "R");
+        QCOMPARE(QFile::permissions(target()) & ~(QFile::ReadUser | QFile::WriteUser), kept);
     }
 
     void writeFailure_keepsTheOldFile_data()
