@@ -43,6 +43,14 @@ std::optional<FileError> TemporaryBeside::Create()
 
 std::optional<FileError> TemporaryBeside::PutInPlace()
 {
+    // The rename may only ever expose a complete file, even after a crash.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        return FileError::fromErrno(QStringLiteral("cannot write ") + QDir::toNativeSeparators(m_path), syncError);
     if (auto error = FileCopy::RenameOver(m_path, m_destination))
         return FileError{QStringLiteral("cannot replace %1: %2").arg(QDir::toNativeSeparators(m_destination),
                                                                      error->message),

@@ -6,16 +6,22 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QUrl>
+
+#include <array>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Escapes in one pass, which is the same as the four replacements in turn
-// because "&" comes first. With lineBreaks, a lone LF (the platform's line
-// ending) becomes "<br>"; CR LF and a lone CR stay as they are.
-void AppendEncoded(QString& out, QStringView text, bool lineBreaks = false)
+// Hands `out` the stretches of text to keep and an entity for each character
+// to escape, in one pass: the same as the four replacements in turn, because
+// "&" comes first. With lineBreaks, a lone LF (the platform's line ending)
+// becomes "<br>"; CR LF and a lone CR stay as they are.
+template <class Out>
+void Encode(QStringView text, bool lineBreaks, Out&& out)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -33,46 +39,72 @@ void AppendEncoded(QString& out, QStringView text, bool lineBreaks = false)
         }
         if (entity.isEmpty())
             continue;
-        out.append(text.mid(start, i - start));
-        out.append(entity);
+        out(text.mid(start, i - start));
+        out(entity);
         start = i + 1;
     }
-    out.append(text.mid(start));
+    out(text.mid(start));
 }
+
+// The page, built straight in UTF-8.
+class PageText {
+public:
+    explicit PageText(qsizetype expected) { m_bytes.reserve(expected); }
+
+    PageText& operator<<(QLatin1StringView ascii)
+    {
+        m_bytes.append(ascii.data(), ascii.size());
+        return *this;
+    }
+    PageText& operator<<(QStringView text)
+    {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + m_utf8.requiredSpace(text.size()));
+        m_bytes.truncate(m_utf8.appendToBuffer(m_bytes.data() + at, text) - m_bytes.constData());
+        return *this;
+    }
+    PageText& operator<<(qint64 number)
+    {
+        std::array<char, 24> digits;
+        return *this << QLatin1StringView(digits.data(),
+                                          std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
+    }
+    PageText& Encoded(QStringView text, bool lineBreaks = false)
+    {
+        Encode(text, lineBreaks, [this](auto piece) { *this << piece; });
+        return *this;
+    }
+
+    QByteArray Take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
+};
 
 QString StageName(qint64 stage)
 {
+    static const QString unknown = u"Unknown"_s;
     const QString name = NoteCodes::StageName(stage);
-    return name.isEmpty() ? u"Unknown"_s : name;
+    return name.isEmpty() ? unknown : name;
 }
 
-void AppendCard(QString& page, const ReportRow& row)
+void AppendCard(PageText& page, const ReportRow& row)
 {
-    page += "  <div class=\"card\">\n"
-            "    <div class=\"card-header\">Pri: "_L1;
-    page += QString::number(row.Priority);
-    page += " | Cat: "_L1;
-    page += NoteCodes::CategoryName(row.Category);
-    page += " | Title: "_L1;
-    AppendEncoded(page, row.Title);
-    page += "</div>\n"
-            "    <div class=\"card-details\">"_L1;
-    AppendEncoded(page, row.Details, true);
-    page += "</div>\n"
-            "    <div class=\"card-footer\">Stage: "_L1;
-    page += StageName(row.Stage);
-    page += " | Progress: "_L1;
-    page += QString::number(row.Progress);
-    page += "% | Entry: "_L1;
-    AppendEncoded(page, row.EntryDate);
-    page += " | Due: "_L1;
-    AppendEncoded(page, row.DueDate);
-    page += "<br>Started: "_L1;
-    AppendEncoded(page, row.StartedDate);
-    page += " | Completed: "_L1;
-    AppendEncoded(page, row.CompletionDate);
-    page += "</div>\n"
-            "  </div>\n"_L1;
+    page << "  <div class=\"card\">\n"
+            "    <div class=\"card-header\">Pri: "_L1
+         << row.Priority << " | Cat: "_L1 << NoteCodes::CategoryName(row.Category) << " | Title: "_L1;
+    page.Encoded(row.Title) << "</div>\n"
+                               "    <div class=\"card-details\">"_L1;
+    page.Encoded(row.Details, true) << "</div>\n"
+                                       "    <div class=\"card-footer\">Stage: "_L1
+                                    << StageName(row.Stage) << " | Progress: "_L1 << row.Progress
+                                    << "% | Entry: "_L1;
+    page.Encoded(row.EntryDate) << " | Due: "_L1;
+    page.Encoded(row.DueDate) << "<br>Started: "_L1;
+    page.Encoded(row.StartedDate) << " | Completed: "_L1;
+    page.Encoded(row.CompletionDate) << "</div>\n"
+                                        "  </div>\n"_L1;
 }
 
 }
@@ -81,23 +113,22 @@ QString EncodeHTML(const QString& text)
 {
     QString encoded;
     encoded.reserve(text.size());
-    AppendEncoded(encoded, text);
+    Encode(text, false, [&encoded](auto piece) { encoded += piece; });
     return encoded;
 }
 
-QString HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
+QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
 {
     const QString title = EncodeHTML(name) + " Progress Report"_L1;
-    QString page;
-    page.reserve(1024 + rows.size() * 512);
-    page += "<!DOCTYPE html>\n"
+    PageText page(1024 + rows.size() * 512);
+    page << "<!DOCTYPE html>\n"
             "<html lang=\"en\">\n"
             "<head>\n"
             "  <meta charset=\"UTF-8\">\n"
             "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n"
-            "  <title>"_L1;
-    page += title;
-    page += "</title>\n"
+            "  <title>"_L1
+         << title
+         << "</title>\n"
             "  <style>\n"
             "    body { font-family: sans-serif; margin: 20px; }\n"
             "    .card { border-bottom: 1px solid #ccc; padding: 10px 0; }\n"
@@ -107,15 +138,15 @@ QString HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
             "  </style>\n"
             "</head>\n"
             "<body>\n"
-            "  <h1>"_L1;
-    page += title;
-    page += "</h1>\n"
+            "  <h1>"_L1
+         << title
+         << "</h1>\n"
             "  <hr>\n"_L1;
     for (const ReportRow& row : rows)
         AppendCard(page, row);
-    page += "</body>\n"
+    page << "</body>\n"
             "</html>\n"_L1;
-    return page;
+    return page.Take();
 }
 
 std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
@@ -125,7 +156,7 @@ std::optional<QString> WriteHtmlReport(const QString& path, const QString& name,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    const QByteArray page = HtmlReportPage(name, rows).toUtf8();
+    const QByteArray page = HtmlReportPage(name, rows);
     // A short write only says why on the next try.
     for (qint64 done = 0; done < page.size();) {
         const qint64 written = file.write(page.constData() + done, page.size() - done);

@@ -2,6 +2,7 @@
 
 #include "reports/ReportQuery.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -9,8 +10,8 @@
 // The text with "&", "<", ">" and the double quote written as entities.
 QString EncodeHTML(const QString& text);
 
-// The whole page, its lines ended with LF.
-QString HtmlReportPage(const QString& name, const QList<ReportRow>& rows);
+// The whole page in UTF-8, its lines ended with LF.
+QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows);
 
 // Writes the page beside the file and renames it into place once complete;
 // the reason when it could not.
