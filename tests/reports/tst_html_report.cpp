@@ -1,13 +1,11 @@
 #include "core/FileTypes.h"
-#include "core/NoteStore.h"
 #include "reports/HtmlReport.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ReportTest.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace TestSupport;
@@ -78,34 +76,18 @@ const QString PlainFooter =
 }
 
 // The HTML page, read back whole, and what the command shows and opens.
-class tst_html_report : public QObject {
+class tst_html_report : public ReportTest {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    ScriptedDialogs* dialogs = nullptr;
-
-    QString database() const { return dir.filePath(QStringLiteral("Notes.sqlite")); }
-    QString folder() const { return dir.filePath(QStringLiteral("out")); }
     QString target() const { return folder() + QStringLiteral("/ProgressReport.html"); }
-    static QString all() { return *ReportQueryText(5); }
 
-    void store(const NoteList& notes) { QVERIFY(!NoteStore::Rewrite(database(), notes)); }
-
-    // Runs the command with the save dialog answered by `path`.
     void exportTo(const QString& path, const QString& name, const QString& sql = all())
     {
-        dialogs->fileAnswers = {path};
-        ExportReportHTML({database(), sql, name});
+        Run(ExportReportHTML, path, name, sql);
     }
 
 private slots:
-    void init()
-    {
-        dialogs = &ScriptedDialogs::Install();
-        QFile::remove(database());
-        QDir(folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(folder()));
-    }
+    void init() { Reset(); }
 
     void page_data()
     {
@@ -268,22 +250,11 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(qint64, sizeLimit);
-        const QByteArray old("<p>the old page</p>\r\n");
-        WriteBytes(target(), old);
+        WriteBytes(target(), "<p>the old page</p>\r\n");
         QVERIFY(QDir(folder()).mkdir("folder.html"));
         store(MakeNotes(20));
-        {
-            std::optional<FileSizeLimit> limit;
-            if (sizeLimit)
-                limit.emplace(sizeLimit);
-            exportTo(folder() + '/' + path, "R");
-        }
-        QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages.first().startsWith("Export failed: "), qPrintable(dialogs->messages.first()));
-        QVERIFY(dialogs->messages.first().size() > QStringLiteral("Export failed: ").size());
+        RunFailing(ExportReportHTML, folder() + '/' + path, sizeLimit, QString(), target());
         QVERIFY(dialogs->openedUrls.isEmpty());
-        QCOMPARE(ReadBytes(target()), old);
-        QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.html"});
     }
 
     void encodeHTML_data()

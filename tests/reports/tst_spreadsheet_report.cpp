@@ -1,7 +1,6 @@
 #include "core/FileTypes.h"
-#include "core/NoteStore.h"
 #include "reports/SpreadsheetReport.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ReportTest.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
 #include "support/XlsxReader.h"
@@ -9,7 +8,6 @@
 #include <QDate>
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -38,36 +36,20 @@ const QStringList Headers{"Priority",   "Category", "Title",        "Details",  
 }
 
 // The workbook, read back with a reader of its own, and the command's messages.
-class tst_spreadsheet_report : public QObject {
+class tst_spreadsheet_report : public ReportTest {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    ScriptedDialogs* dialogs = nullptr;
-
-    QString database() const { return dir.filePath(QStringLiteral("Notes.sqlite")); }
-    QString folder() const { return dir.filePath(QStringLiteral("out")); }
     QString target() const { return folder() + QStringLiteral("/ProgressReport.xlsx"); }
-    static QString all() { return *ReportQueryText(5); }
-
-    void store(const NoteList& notes) { QVERIFY(!NoteStore::Rewrite(database(), notes)); }
 
     void exportTo(const QString& path, const QString& name, const QString& sql = all())
     {
-        dialogs->fileAnswers = {path};
-        ExportReportToExcel({database(), sql, name});
+        Run(ExportReportToExcel, path, name, sql);
     }
 
     QString completeMessage() const { return QStringLiteral("Export complete  ") + target(); }
 
 private slots:
-    void init()
-    {
-        dialogs = &ScriptedDialogs::Install();
-        QDir(database()).removeRecursively();
-        QFile::remove(database());
-        QDir(folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(folder()));
-    }
+    void init() { Reset(); }
 
     void workbook_holdsTheRowsInTheirFormats()
     {
@@ -331,25 +313,13 @@ private slots:
         QFETCH(qint64, sizeLimit);
         QFETCH(int, rows);
         QFETCH(QString, reason);
-        const QByteArray old("an old workbook");
-        WriteBytes(target(), old);
+        WriteBytes(target(), "an old workbook");
         QVERIFY(QDir(folder()).mkpath("folder.xlsx/inside"));
         NoteList notes;
         for (int i = 0; i < rows; ++i)
             notes << Item(QStringLiteral("item %1").arg(i), "01/02/2025");
         store(notes);
-        {
-            std::optional<FileSizeLimit> limit;
-            if (sizeLimit)
-                limit.emplace(sizeLimit);
-            exportTo(folder() + '/' + path, "R");
-        }
-        QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages.first().startsWith("Export failed: "), qPrintable(dialogs->messages.first()));
-        QVERIFY(dialogs->messages.first().size() > QStringLiteral("Export failed: ").size());
-        QVERIFY2(dialogs->messages.first().contains(reason), qPrintable(dialogs->messages.first()));
-        QCOMPARE(ReadBytes(target()), old);
-        QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
+        RunFailing(ExportReportToExcel, folder() + '/' + path, sizeLimit, reason, target());
     }
 
     void unfitTexts_areChangedAndNamed()
