@@ -68,7 +68,7 @@ bool Unfit(char16_t c)
 // What had to change goes into `changes`.
 QString FitCellText(const QString& text, QStringList& changes)
 {
-    const bool plain = text.size() <= MaxCellText / 7 && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+    const bool plain = text.size() <= MaxCellText && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
                            return c == u'_' || Unfit(c.unicode());
                        });
     if (plain)
@@ -216,7 +216,7 @@ std::optional<QString> CheckWorkbook(const QString& path)
         int got = unzOpenCurrentFile(zip) == UNZ_OK ? 0 : -1;
         while (got >= 0 && (got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0) {
             if (head.size() < 512)
-                head += buffer.left(got);
+                head += buffer.left(std::min(got, 512));
             tail = tail.right(64) + buffer.left(got).right(64);
         }
         const bool intact = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
