@@ -1,5 +1,7 @@
 #include "mainwindow/NotesWindow.h"
 
+#include "about/winAbout.h"
+#include "about/winLicense.h"
 #include "app/App.h"
 #include "core/FileCopy.h"
 #include "core/FileTypes.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -96,8 +97,7 @@ NotesWindow::NotesWindow()
     setMaximumSize(32000, 32000);
     CreateControls();
     resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnMainScreen(this);
     AddMenuHandlers();
 }
 
@@ -166,6 +166,8 @@ void NotesWindow::CreateControls()
 
 void NotesWindow::AddMenuHandlers()
 {
+    m_handlers.Bind(QStringLiteral("HelpLicenseAgreement"), [this] { return _HelpLicenseAgreement_Action(); });
+    m_handlers.Bind(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
     AddReportHandlers();
     m_handlers.Bind(QStringLiteral("FileBackupData"), [this] { return _FileBackupData_Action(); });
     m_handlers.Bind(QStringLiteral("FileRestoreData"), [this] { return _FileRestoreData_Action(); });
@@ -250,6 +252,18 @@ void NotesWindow::NotesList_SelectionChanged()
 bool NotesWindow::LoadNotesFromSQLite()
 {
     return App::Instance().ReloadNotes();
+}
+
+bool NotesWindow::_HelpLicenseAgreement_Action()
+{
+    ShowInFront(winLicense::Instance());
+    return true;
+}
+
+bool NotesWindow::_HelpAbout_Action()
+{
+    ShowInFront(winAbout::Instance());
+    return true;
 }
 
 bool NotesWindow::_FileBackupData_Action()

@@ -76,6 +76,8 @@ private:
     // What a report writer reads, as the window holds it now.
     ReportInput CurrentReportInput() const;
 
+    bool _HelpLicenseAgreement_Action();
+    bool _HelpAbout_Action();
     bool _FileBackupData_Action();
     bool _FileRestoreData_Action();
 

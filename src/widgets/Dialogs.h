@@ -18,6 +18,7 @@ struct FileRequest {
 };
 
 class QDialog;
+class QUrl;
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
@@ -35,7 +36,7 @@ public:
     std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
     // Shows a dialog modally and returns once it has closed, with its result.
     virtual int RunModal(QDialog& dialog) = 0;
-    // Hands an address (a web page or a file) to the desktop's handler for it.
+    // Hands an address (a web page or a file) to the desktop's default handler.
     virtual void OpenUrl(const QUrl& url) = 0;
 
     static Dialogs& Current();

@@ -23,6 +23,8 @@ public:
     QList<std::optional<QString>> fileAnswers;
     // What each save or open dialog was asked to show.
     QList<FileRequest> fileRequests;
+    // Every address asked to be opened, in order.
+    QList<QUrl> openedUrls;
 
     void Message(const QString& text) override { messages.append(text); }
     int RunModal(QDialog& dialog) override;
@@ -33,8 +35,6 @@ public:
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
 
-    // Every address handed to the desktop, in order; nothing is opened.
-    QList<QUrl> openedUrls;
     void OpenUrl(const QUrl& url) override { openedUrls.append(url); }
 
     // Installs a fresh scripted seam and returns it (owned by the seam).
