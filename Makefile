@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds and starts Pellomir
 # make test  installs what is missing, builds and runs every test
-# make bench builds and runs the store, list and PDF report benchmarks
+# make bench builds and runs the store, list, PDF and export benchmarks
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -26,6 +26,7 @@ bench: configure
 	./$(BUILD)/bench/pellomir-bench-store
 	./$(BUILD)/bench/pellomir-bench-window
 	./$(BUILD)/bench/pellomir-bench-pdf
+	./$(BUILD)/bench/pellomir-bench-exports
 
 clean:
 	rm -rf $(BUILD)

@@ -4,8 +4,10 @@
 
 #include "app/App.h"
 #include "core/FileError.h"
+#include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
 #include "reports/PrintedReport.h"
+#include "reports/SpreadsheetReport.h"
 #include "widgets/TextField.h"
 
 namespace {
@@ -93,8 +95,10 @@ void NotesWindow::ExportReportPDF()
 
 void NotesWindow::ExportReportHTML()
 {
+    ::ExportReportHTML(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportToExcel()
 {
+    ::ExportReportToExcel(CurrentReportInput());
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct FileType;
+class QUrl;
 
 // What a save or open dialog is asked to show.
 struct FileRequest {
@@ -39,7 +40,7 @@ public:
     // The print dialog on a printer with the platform's defaults: that
     // printer, or nullptr when cancelled.
     virtual std::unique_ptr<QPrinter> ChoosePrinter() = 0;
-    // Opens a web address with the desktop's default handler.
+    // Hands an address (a web page or a file) to the desktop's default handler.
     virtual void OpenUrl(const QUrl& url) = 0;
 
     static Dialogs& Current();

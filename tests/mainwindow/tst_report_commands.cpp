@@ -6,12 +6,16 @@
 #include "support/AppTestMain.h"
 #include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
 #include "widgets/TextField.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -46,14 +50,29 @@ class tst_report_commands : public QObject {
 
     NotesWindow* window = nullptr;
     ScriptedDialogs* dialogs = nullptr;
-    QTemporaryDir output;
+    QTemporaryDir out;
+
+    QString target(const char* name) const { return out.filePath(QString::fromLatin1(name)); }
+
+    // Chooses a menu item with the save dialog answered by `path`.
+    void choose(const char* item, const QString& path)
+    {
+        dialogs->fileAnswers = {path};
+        QAction* action = window->MenuItem(QString::fromLatin1(item));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    }
 
 private slots:
     void init()
     {
         TestSupport::DiscardMainWindow();
+        ResetDataFolder();
+        QVERIFY(QDir().mkpath(DataFolderPath()));
         dialogs = &ScriptedDialogs::Install();
         window = NotesWindow::Instance();
+        for (const QString& file : FilesIn(out.path()))
+            QFile::remove(out.filePath(file));
     }
 
     void cleanup() { delete window_PDFView::Existing(); }
@@ -120,11 +139,11 @@ private slots:
     {
         storeOneOfEachCategory();
         window->txtName()->setText(QStringLiteral("Team "));
-        dialogs->fileAnswers = {output.filePath("report.pdf")};
+        dialogs->fileAnswers = {out.filePath("report.pdf")};
         QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExportReporttoPDFProjectsOnly"))));
         QCOMPARE(dialogs->messages, QStringList());
-        QCOMPARE(itemTitles(output.filePath("report.pdf")), QStringList({"ProjectItem"}));
-        const TestSupport::PdfPage page = TestSupport::ReadPdf(output.filePath("report.pdf")).first();
+        QCOMPARE(itemTitles(out.filePath("report.pdf")), QStringList({"ProjectItem"}));
+        const TestSupport::PdfPage page = TestSupport::ReadPdf(out.filePath("report.pdf")).first();
         QVERIFY(std::abs(page.Word("Progress").Left() - 36 - TestSupport::BoldWidth("Team  ")) < 0.02);
         QVERIFY(window_PDFView::Existing());
         QVERIFY(window_PDFView::Existing()->isVisible());
@@ -134,12 +153,12 @@ private slots:
     {
         storeOneOfEachCategory();
         window->txtName()->setText(QStringLiteral("Team"));
-        dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(output.filePath("printout.pdf")));
+        dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(out.filePath("printout.pdf")));
         QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportNotesOnly"))));
         QCOMPARE(dialogs->printDialogs, 1);
         QCOMPARE(dialogs->messages, QStringList());
-        QCOMPARE(itemTitles(output.filePath("printout.pdf")), QStringList({"NoteItem"}));
-        QVERIFY(TestSupport::ReadPdf(output.filePath("printout.pdf")).first().Texts().contains("Team"));
+        QCOMPARE(itemTitles(out.filePath("printout.pdf")), QStringList({"NoteItem"}));
+        QVERIFY(TestSupport::ReadPdf(out.filePath("printout.pdf")).first().Texts().contains("Team"));
     }
 
     // A cancelled dialog or a told failure still counts as handled.
@@ -151,6 +170,44 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"DB connect error: unable to open database file"}));
         QCOMPARE(dialogs->printDialogs, 0);
         QCOMPARE(dialogs->fileRequests.size(), 1);
+    }
+
+    void htmlSubmenuItem_beforeAnyReportRunsTheEmptyQuery()
+    {
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
+        choose("FileExporttoHTML", target("ProgressReport.html"));
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests.first().suggestedName, QStringLiteral("ProgressReport.html"));
+        QCOMPARE(dialogs->messages, QStringList{"Query failed: "});
+        QVERIFY(dialogs->openedUrls.isEmpty());
+        QCOMPARE(FilesIn(out.path()), QStringList());
+    }
+
+    void htmlCommand_writesItsCategoryUnderTheName()
+    {
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(10)));
+        window->txtName()->setText(QStringLiteral(" Q&A "));
+        choose("ExportReporttoHTMLProjectsOnly", target("projects.html"));
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(dialogs->openedUrls, QList<QUrl>{QUrl::fromLocalFile(target("projects.html"))});
+        const QString page = QString::fromUtf8(ReadBytes(target("projects.html")));
+        QVERIFY(page.contains("<title> Q&amp;A  Progress Report</title>"));
+        QCOMPARE(page.count("Cat: "), 2);
+        QCOMPARE(page.count("Cat: Project | "), 2);
+    }
+
+    void spreadsheetCommand_namesTheFileOrTheMissingDatabase()
+    {
+        QFile::remove(DatabasePath());
+        choose("ExporttoExcelAll", target("ProgressReport.xlsx"));
+        QCOMPARE(dialogs->messages, QStringList{"Database file was not found  " + DatabasePath()});
+        QVERIFY(dialogs->fileRequests.isEmpty());
+
+        dialogs->messages.clear();
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(2)));
+        choose("ExportReporttoExcelNotesOnly", target("ProgressReport.xlsx"));
+        QCOMPARE(dialogs->messages, QStringList{"Export complete  " + target("ProgressReport.xlsx")});
+        QCOMPARE(FilesIn(out.path()), QStringList{"ProgressReport.xlsx"});
     }
 };
 
