@@ -1,5 +1,6 @@
 #include "core/FileTypes.h"
 #include "reports/HtmlReport.h"
+#include "support/ReportFailureRows.h"
 #include "support/ReportTest.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
@@ -209,19 +210,7 @@ private slots:
         QCOMPARE(dialogs->openedUrls.size(), 2);
     }
 
-    void readFailure_writesNothing_data()
-    {
-        QTest::addColumn<QStringList>("setup");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no database file") << QStringList() << all()
-                                          << "DB connect error: unable to open database file";
-        QTest::newRow("no table") << QStringList{"CREATE TABLE Other (x)"} << all()
-                                  << "Query failed: no such table: Note";
-        QTest::newRow("column missing") << QStringList{"CREATE TABLE Note (Priority INTEGER, Title TEXT)"} << all()
-                                        << "Query failed: no such column: Category";
-        QTest::newRow("empty query") << QStringList{"CREATE TABLE Other (x)"} << QString() << "Query failed: ";
-    }
+    void readFailure_writesNothing_data() { TestSupport::AddReadFailureRows(); }
 
     void readFailure_writesNothing()
     {

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "core/FileTypes.h"
 #include "reports/window_PDFView.h"
+#include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
 
@@ -62,22 +63,7 @@ private slots:
         QVERIFY(!window_PDFView::Existing());
     }
 
-    void databaseFailure_afterTheSaveDialog_writesNothing_data()
-    {
-        QTest::addColumn<QStringList>("setup");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("message");
-        const QString all = *ReportQueryText(5);
-        QTest::newRow("no database file") << QStringList() << all
-                                          << "DB connect error: unable to open database file";
-        QTest::newRow("no table Note") << QStringList({"CREATE TABLE Other (x)"}) << all
-                                       << "Query failed: no such table: Note";
-        QTest::newRow("a column missing")
-            << QStringList({"CREATE TABLE Note (Priority, Category, Title, Details, Stage, Progress, EntryDate, "
-                            "DueDate, CompletionDate)"})
-            << all << "Query failed: no such column: StartedDate";
-        QTest::newRow("empty query") << QStringList({NoteStore::CreateTableSql}) << QString() << "Query failed: ";
-    }
+    void databaseFailure_afterTheSaveDialog_writesNothing_data() { TestSupport::AddReadFailureRows(); }
 
     void databaseFailure_afterTheSaveDialog_writesNothing()
     {

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
 
@@ -20,22 +21,7 @@ class tst_printed_report : public QObject {
 private slots:
     void init() { fixture = std::make_unique<ReportFixture>(); }
 
-    void databaseFailure_beforeThePrintDialog_data()
-    {
-        QTest::addColumn<QStringList>("setup");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("message");
-        const QString all = *ReportQueryText(5);
-        QTest::newRow("no database file") << QStringList() << all
-                                          << "DB connect error: unable to open database file";
-        QTest::newRow("no table Note") << QStringList({"CREATE TABLE Other (x)"}) << all
-                                       << "Query failed: no such table: Note";
-        QTest::newRow("a column missing")
-            << QStringList({"CREATE TABLE Note (Priority, Category, Title, Stage, Progress, EntryDate, DueDate, "
-                            "StartedDate, CompletionDate)"})
-            << all << "Query failed: no such column: Details";
-        QTest::newRow("empty query") << QStringList({NoteStore::CreateTableSql}) << QString() << "Query failed: ";
-    }
+    void databaseFailure_beforeThePrintDialog_data() { TestSupport::AddReadFailureRows(); }
 
     void databaseFailure_beforeThePrintDialog()
     {
