@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds and starts Pellomir
 # make test  installs what is missing, builds and runs every test
-# make bench builds and runs the store and list benchmarks
+# make bench builds and runs the store, list, PDF and export benchmarks
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -25,6 +25,8 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellomir-bench
 	./$(BUILD)/bench/pellomir-bench-store
 	./$(BUILD)/bench/pellomir-bench-window
+	./$(BUILD)/bench/pellomir-bench-pdf
+	./$(BUILD)/bench/pellomir-bench-exports
 
 clean:
 	rm -rf $(BUILD)

@@ -129,13 +129,7 @@ void EditNoteWindow::CreateControls()
     m_NoteDetailsArea->setAcceptRichText(true);
     // Tab is not text here; with no tab stops it does nothing at all.
     m_NoteDetailsArea->installEventFilter(this);
-    {
-        // The selection is hidden while the area is inactive.
-        QPalette palette = m_NoteDetailsArea->palette();
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-        m_NoteDetailsArea->setPalette(palette);
-    }
+    HideInactiveSelection(m_NoteDetailsArea);
     Place(m_NoteDetailsArea, "NoteDetailsArea", {31, 87, 749, 434}, L::Left | L::Top | L::Bottom);
 
     m_lblCatagory =

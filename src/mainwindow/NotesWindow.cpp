@@ -1,5 +1,7 @@
 #include "mainwindow/NotesWindow.h"
 
+#include "about/winAbout.h"
+#include "about/winLicense.h"
 #include "app/App.h"
 #include "core/FileCopy.h"
 #include "core/FileTypes.h"
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -97,8 +98,7 @@ NotesWindow::NotesWindow()
     setMaximumSize(32000, 32000);
     CreateControls();
     resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnMainScreen(this);
     AddMenuHandlers();
 }
 
@@ -182,7 +182,9 @@ void NotesWindow::FitHeaderFont(const QStringList& captions)
 
 void NotesWindow::AddMenuHandlers()
 {
-    // Handlers bind here as the commands are built.
+    m_handlers.Bind(QStringLiteral("HelpLicenseAgreement"), [this] { return _HelpLicenseAgreement_Action(); });
+    m_handlers.Bind(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
+    AddReportHandlers();
     m_handlers.Bind(QStringLiteral("FileBackupData"), [this] { return _FileBackupData_Action(); });
     m_handlers.Bind(QStringLiteral("FileRestoreData"), [this] { return _FileRestoreData_Action(); });
     for (QAction* item : MainMenuBar::Instance()->findChildren<QAction*>()) {
@@ -266,6 +268,18 @@ void NotesWindow::NotesList_SelectionChanged()
 bool NotesWindow::LoadNotesFromSQLite()
 {
     return App::Instance().ReloadNotes();
+}
+
+bool NotesWindow::_HelpLicenseAgreement_Action()
+{
+    ShowInFront(winLicense::Instance());
+    return true;
+}
+
+bool NotesWindow::_HelpAbout_Action()
+{
+    ShowInFront(winAbout::Instance());
+    return true;
 }
 
 bool NotesWindow::_FileBackupData_Action()

@@ -20,6 +20,15 @@ void SetColors(QWidget* widget, QColor text, std::optional<QColor> background = 
 // A window's own background colour.
 void SetBackground(QWidget* window, QColor colour);
 
+// Places a window in the middle of the main screen's free area.
+void CentreOnMainScreen(QWidget* window);
+
+// Shows a window without blocking any other and brings it to the front.
+void ShowInFront(QWidget* window);
+
+// A text area's selection shows only while its window is active.
+void HideInactiveSelection(QWidget* area);
+
 // Keeps every control under root out of the Tab key's walk; a click still
 // gives the focus to those that take it.
 void RemoveFromTabChain(QWidget* root);

@@ -3,9 +3,12 @@
 #include "core/FileTypes.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
@@ -32,6 +35,16 @@ public:
         return dialog.selectedFiles().constFirst();
     }
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
+    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+
+    std::unique_ptr<QPrinter> ChoosePrinter() override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return printer;
+    }
 };
 
 FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)

@@ -28,7 +28,8 @@ class tst_notes_window : public QObject {
     {
         notes() = items;
         window = NotesWindow::Instance();
-        QTest::qWaitForWindowExposed(window);
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("main window not exposed");
         return window;
     }
 
