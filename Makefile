@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds and starts Pellomir
 # make test  installs what is missing, builds and runs every test
-# make bench builds and runs the benchmarks: store, list refill, commands, start-up, memory
+# make bench builds and runs the benchmarks: store, list refill, commands, start-up,
+#            memory, PDF and exports
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -25,6 +26,8 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellomir-bench
 	./$(BUILD)/bench/pellomir-bench-store
 	./$(BUILD)/bench/pellomir-bench-window
+	./$(BUILD)/bench/pellomir-bench-pdf
+	./$(BUILD)/bench/pellomir-bench-exports
 
 clean:
 	rm -rf $(BUILD)

@@ -67,6 +67,12 @@ inline std::vector<double> fastestByTurns(int runs, const std::vector<Step>& ste
     return best;
 }
 
+// The fastest of `runs` runs of one piece of work, on the same terms.
+inline double fastest(int runs, const std::function<void()>& work)
+{
+    return fastestByTurns(runs, {{work}})[0];
+}
+
 inline int runsFor(int count)
 {
     return count >= 100000 ? 5 : 9;

@@ -15,6 +15,7 @@
 #include "widgets/TextField.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -40,6 +41,7 @@ public:
         std::exit(1);
     }
     std::optional<QString> ChooseFile(const FileRequest&) override { return std::nullopt; }
+    std::unique_ptr<QPrinter> ChoosePrinter() override { return nullptr; }
     void OpenUrl(const QUrl&) override {}
     int RunModal(QDialog& dialog) override
     {

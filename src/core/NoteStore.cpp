@@ -240,7 +240,10 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
         reach(RewriteStep::Create);
         tempPath = reserveTemporaryFile(path);
     } catch (const SqliteError& e) {
-        return QStringLiteral("Database error: ") + e.message();
+        // Without a file beside it the old database can't be replaced.
+        const bool replacing = QFileInfo::exists(path);
+        return (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
+            + e.message();
     }
 
     std::optional<QString> failure = writeDatabase(tempPath, notes);

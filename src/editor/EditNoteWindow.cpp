@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -35,6 +37,19 @@ int nearestRow(qint64 value, const QComboBox* list)
 QString today()
 {
     return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+// The details as the user sees and typed them. Plain text would turn no-break
+// spaces into spaces and line separators into line feeds; only the breaks the
+// area keeps between its paragraphs (and around pasted tables) become LF.
+QString detailsText(const QTextEdit& area)
+{
+    QString text = area.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            c = u'\n';
+    }
+    return text;
 }
 
 }
@@ -90,6 +105,7 @@ QComboBox* EditNoteWindow::NewDropDown(const char* name, const QStringList& rows
     list->addItems(rows);
     list->setCurrentIndex(0);
     Place(list, name, rect);
+    ShrinkFontToFit(list);
     return list;
 }
 
@@ -180,17 +196,11 @@ void EditNoteWindow::CreateControls()
     Place(m_btnCancel, "btnCancel", {894, 556, 80, 30}, L::Right | L::Bottom);
     connect(m_btnCancel, &CustomButton::Pressed, this, &EditNoteWindow::btnCancel_Pressed);
 
-    // The labels beside the fields share the size at which all of them fit.
-    const QList<QLabel*> column = {m_lblPriority,  m_lblStage,       m_lblProgress,      m_lblEntryDate,
-                                   m_lblDueDate,   m_lblStartedDate, m_lblCompletionDate};
-    int size = SystemFont(12).pixelSize();
-    for (const QLabel* label : column)
-        size = qMin(size, label->font().pixelSize());
-    for (QLabel* label : column) {
-        QFont font = label->font();
-        font.setPixelSize(size);
-        label->setFont(font);
-    }
+    // The labels beside the fields share the size at which all of them fit,
+    // and so do the two drop-downs.
+    UseSmallestFontSize({m_lblPriority, m_lblStage, m_lblProgress, m_lblEntryDate, m_lblDueDate, m_lblStartedDate,
+                         m_lblCompletionDate});
+    UseSmallestFontSize({m_popNoteStageField, m_popNotePriorityField});
 
     RemoveFromTabChain(this);
 }
@@ -234,7 +244,7 @@ void EditNoteWindow::SetCurrentNote(NotePtr note)
         m_detailsGiven.clear();
         mIsNew = true;
     }
-    m_detailsShown = m_NoteDetailsArea->toPlainText();
+    m_detailsShown = detailsText(*m_NoteDetailsArea);
     mNote = std::move(note);
 }
 
@@ -318,7 +328,7 @@ void EditNoteWindow::btnSave_Pressed()
     // For an add the first read creates the item; the rest write into it.
     CurrentNote()->Priority = m_popNotePriorityField->currentIndex();
     CurrentNote()->Title = m_NoteTitleField->text();
-    const QString details = m_NoteDetailsArea->toPlainText();
+    const QString details = detailsText(*m_NoteDetailsArea);
     CurrentNote()->Details = details == m_detailsShown ? m_detailsGiven : details;
     CurrentNote()->Stage = m_popNoteStageField->currentIndex();
     CurrentNote()->Progress = Numbers::ToInt64(m_NoteProgressField->text());
@@ -357,9 +367,15 @@ void EditNoteWindow::closeEvent(QCloseEvent* event)
 bool EditNoteWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_NoteDetailsArea && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return true;
+        // Shift+Enter breaks the line as Enter does, so a line typed either
+        // way is saved with a line feed.
+        if (key->matches(QKeySequence::InsertLineSeparator)) {
+            m_NoteDetailsArea->textCursor().insertBlock();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -140,10 +141,11 @@ void NotesWindow::CreateControls()
     // The painted stripes and header are light, so the text stays dark even
     // under a dark desktop theme.
     SetColors(m_NotesList, Qt::black, Qt::white);
-    m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
-                             "Started Date", "Completion Date"},
-                            QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    const QStringList captions = {"Priority",   "Title",    "Category",     "Stage",          "% Progress",
+                                  "Entry Date", "Due Date", "Started Date", "Completion Date"};
+    m_NotesList->SetColumns(captions, QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
     m_NotesList->SetCellText(cellText);
+    FitHeaderFont(captions);
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
     connect(m_NotesList, &ListControl::DoublePressed, this, &NotesWindow::NotesList_DoublePressed);
@@ -190,6 +192,20 @@ void NotesWindow::CreateControls()
     // Tab walks none of the controls.
     RemoveFromTabChain(area);
     setCentralWidget(area);
+}
+
+void NotesWindow::FitHeaderFont(const QStringList& captions)
+{
+    // The header paints its captions bold; they share the largest size at
+    // which each fits its column as laid out (the Title column has room).
+    QList<TextWidth> fits;
+    for (int column = 0; column < captions.size(); ++column) {
+        if (column != 1)
+            fits.append({captions.at(column), m_NotesList->CaptionWidth(column)});
+    }
+    QFont font = FontToFit(SystemFont(14, true), fits);
+    font.setBold(false);
+    m_NotesList->horizontalHeader()->setFont(font);
 }
 
 void NotesWindow::AddMenuHandlers()
@@ -412,6 +428,6 @@ void NotesWindow::SaveSettings()
         if (const auto error = SettingsFile::Write(App::Instance().SettingsFile(), m_txtName->text()))
             throw *error;
     } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message).arg(error.number));
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message, QString::number(error.number)));
     }
 }

@@ -71,6 +71,7 @@ protected:
 private:
     NotesWindow();
     void CreateControls();
+    void FitHeaderFont(const QStringList& captions);
     void AddMenuHandlers();
     void AddReportHandlers();
     // What a report writer reads, as the window holds it now.

@@ -4,6 +4,10 @@
 
 #include "app/App.h"
 #include "core/FileError.h"
+#include "reports/HtmlReport.h"
+#include "reports/PdfReport.h"
+#include "reports/PrintedReport.h"
+#include "reports/SpreadsheetReport.h"
 #include "widgets/TextField.h"
 
 namespace {
@@ -81,16 +85,20 @@ ReportInput NotesWindow::CurrentReportInput() const
 
 void NotesWindow::PrintReports()
 {
+    ::PrintReports(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportPDF()
 {
+    ::ExportReportPDF(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportHTML()
 {
+    ::ExportReportHTML(CurrentReportInput());
 }
 
 void NotesWindow::ExportReportToExcel()
 {
+    ::ExportReportToExcel(CurrentReportInput());
 }

@@ -2,9 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QString>
 
 #include <optional>
 
+class QComboBox;
 class QWidget;
 
 // The "System" font at a design size. Design sizes are taken as pixels: the
@@ -30,6 +33,21 @@ void HideInactiveSelection(QWidget* area);
 // gives the focus to those that take it.
 void RemoveFromTabChain(QWidget* root);
 
+// A text and the width it has to fit in.
+struct TextWidth {
+    QString text;
+    int width;
+};
+
+// The font stepped down until every text fits its width.
+QFont FontToFit(QFont font, const QList<TextWidth>& texts);
+
 // Steps the control's font down until text fits within width, so a caption
 // is never cut off where the System font is wider than the layout allows.
 void ShrinkFontToFit(QWidget* control, const QString& text, int width);
+// The same for a drop-down at its current size: every row fits its text field.
+void ShrinkFontToFit(QComboBox* list);
+
+// Gives every control the smallest font size among them, so controls that
+// stand together read alike.
+void UseSmallestFontSize(const QList<QWidget*>& controls);

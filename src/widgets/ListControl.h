@@ -29,6 +29,9 @@ public:
     void SetColumns(const QStringList& headers, const QString& widths);
     void SetCellText(CellText text);
 
+    // The width a header caption has inside its column.
+    int CaptionWidth(int column) const;
+
     void RemoveAllRows();
     // One row per item, tagged with it and showing it through CellText.
     void AddRows(const NoteList& tags);

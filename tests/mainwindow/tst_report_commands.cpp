@@ -1,25 +1,81 @@
+#include "core/NoteStore.h"
 #include "mainwindow/MainMenuBar.h"
 #include "mainwindow/NotesWindow.h"
 #include "reports/ReportQuery.h"
+#include "reports/window_PDFView.h"
 #include "support/AppTestMain.h"
+#include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
+#include "widgets/TextField.h"
 
 #include <QAction>
+#include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+// One item of each category, titled by its category's name.
+void storeOneOfEachCategory()
+{
+    NoteList notes;
+    for (const char* name : {"Idea", "Task", "Reminder", "Note", "Project"}) {
+        auto note = std::make_shared<Note>();
+        note->Title = QLatin1String(name) + QLatin1String("Item");
+        note->Category = notes.size();
+        notes.append(note);
+    }
+    QVERIFY(!NoteStore::Rewrite(TestSupport::DatabasePath(), notes));
+}
+
+QStringList itemTitles(const QString& pdf)
+{
+    QStringList titles;
+    for (const TestSupport::PdfPage& page : TestSupport::ReadPdf(pdf))
+        for (const QString& text : page.Texts())
+            if (text.endsWith(QLatin1String("Item")))
+                titles << text;
+    return titles;
+}
+
+}
 
 // Every report command stores the query of its category before its writer runs.
 class tst_report_commands : public QObject {
     Q_OBJECT
 
     NotesWindow* window = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    QTemporaryDir out;
+
+    QString target(const char* name) const { return out.filePath(QString::fromLatin1(name)); }
+
+    // Chooses a menu item with the save dialog answered by `path`.
+    void choose(const char* item, const QString& path)
+    {
+        dialogs->fileAnswers = {path};
+        QAction* action = window->MenuItem(QString::fromLatin1(item));
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+    }
 
 private slots:
     void init()
     {
         TestSupport::DiscardMainWindow();
-        ScriptedDialogs::Install();
+        ResetDataFolder();
+        QVERIFY(QDir().mkpath(DataFolderPath()));
+        dialogs = &ScriptedDialogs::Install();
         window = NotesWindow::Instance();
+        for (const QString& file : FilesIn(out.path()))
+            QFile::remove(out.filePath(file));
     }
+
+    void cleanup() { delete window_PDFView::Existing(); }
 
     void command_choosesItsCategory_data()
     {
@@ -76,6 +132,82 @@ private slots:
         window->MenuItem(QStringLiteral("PrintReportIdeasOnly"))->trigger();
         window->MenuItem(QStringLiteral("FileExporttoHTML"))->trigger();
         QCOMPARE(window->sql, *ReportQueryText(0));
+    }
+
+    // The report name is the name field's text as it stands, not trimmed.
+    void pdfCommand_writesItsCategoryUnderTheNameAndShowsIt()
+    {
+        storeOneOfEachCategory();
+        window->txtName()->setText(QStringLiteral("Team "));
+        dialogs->fileAnswers = {out.filePath("report.pdf")};
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExportReporttoPDFProjectsOnly"))));
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(itemTitles(out.filePath("report.pdf")), QStringList({"ProjectItem"}));
+        const TestSupport::PdfPage page = TestSupport::ReadPdf(out.filePath("report.pdf")).first();
+        QVERIFY(std::abs(page.Word("Progress").Left() - 36 - TestSupport::BoldWidth("Team  ")) < 0.02);
+        QVERIFY(window_PDFView::Existing());
+        QVERIFY(window_PDFView::Existing()->isVisible());
+    }
+
+    void printCommand_printsItsCategoryUnderTheName()
+    {
+        storeOneOfEachCategory();
+        window->txtName()->setText(QStringLiteral("Team"));
+        dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(out.filePath("printout.pdf")));
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportNotesOnly"))));
+        QCOMPARE(dialogs->printDialogs, 1);
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(itemTitles(out.filePath("printout.pdf")), QStringList({"NoteItem"}));
+        QVERIFY(TestSupport::ReadPdf(out.filePath("printout.pdf")).first().Texts().contains("Team"));
+    }
+
+    // A cancelled dialog or a told failure still counts as handled.
+    void reportCommands_handledAfterCancelOrFailure()
+    {
+        QFile::remove(TestSupport::DatabasePath());
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportAll"))));
+        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExporttoPDFAll"))));
+        QCOMPARE(dialogs->messages, QStringList({"DB connect error: unable to open database file"}));
+        QCOMPARE(dialogs->printDialogs, 0);
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+    }
+
+    void htmlSubmenuItem_beforeAnyReportRunsTheEmptyQuery()
+    {
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
+        choose("FileExporttoHTML", target("ProgressReport.html"));
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests.first().suggestedName, QStringLiteral("ProgressReport.html"));
+        QCOMPARE(dialogs->messages, QStringList{"Query failed: "});
+        QVERIFY(dialogs->openedUrls.isEmpty());
+        QCOMPARE(FilesIn(out.path()), QStringList());
+    }
+
+    void htmlCommand_writesItsCategoryUnderTheName()
+    {
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(10)));
+        window->txtName()->setText(QStringLiteral(" Q&A "));
+        choose("ExportReporttoHTMLProjectsOnly", target("projects.html"));
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(dialogs->openedUrls, QList<QUrl>{QUrl::fromLocalFile(target("projects.html"))});
+        const QString page = QString::fromUtf8(ReadBytes(target("projects.html")));
+        QVERIFY(page.contains("<title> Q&amp;A  Progress Report</title>"));
+        QCOMPARE(page.count("Cat: "), 2);
+        QCOMPARE(page.count("Cat: Project | "), 2);
+    }
+
+    void spreadsheetCommand_namesTheFileOrTheMissingDatabase()
+    {
+        QFile::remove(DatabasePath());
+        choose("ExporttoExcelAll", target("ProgressReport.xlsx"));
+        QCOMPARE(dialogs->messages, QStringList{"Database file was not found  " + DatabasePath()});
+        QVERIFY(dialogs->fileRequests.isEmpty());
+
+        dialogs->messages.clear();
+        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(2)));
+        choose("ExportReporttoExcelNotesOnly", target("ProgressReport.xlsx"));
+        QCOMPARE(dialogs->messages, QStringList{"Export complete  " + target("ProgressReport.xlsx")});
+        QCOMPARE(FilesIn(out.path()), QStringList{"ProgressReport.xlsx"});
     }
 };
 

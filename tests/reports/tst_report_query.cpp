@@ -1,5 +1,6 @@
 #include "core/NoteStore.h"
 #include "reports/ReportQuery.h"
+#include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
 
@@ -77,22 +78,7 @@ private slots:
             QCOMPARE(row.Category, 3);
     }
 
-    void failures_data()
-    {
-        QTest::addColumn<QStringList>("setup");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("message");
-        const QString create = QString::fromLatin1(NoteStore::CreateTableSql);
-        QTest::newRow("no file") << QStringList() << all()
-                                 << QStringLiteral("DB connect error: unable to open database file");
-        QTest::newRow("no table") << QStringList({"CREATE TABLE Other (x)"}) << all()
-                                  << QStringLiteral("Query failed: no such table: Note");
-        QTest::newRow("column missing")
-            << QStringList({"CREATE TABLE Note (Priority, Category, Title, Details, Stage, Progress, EntryDate, "
-                            "DueDate, StartedDate)"})
-            << all() << QStringLiteral("Query failed: no such column: CompletionDate");
-        QTest::newRow("empty query") << QStringList({create}) << QString() << QStringLiteral("Query failed: ");
-    }
+    void failures_data() { TestSupport::AddReadFailureRows(); }
 
     void failures()
     {
