@@ -30,7 +30,9 @@ using Bench::generate;
 namespace {
 
 constexpr int Many = 100000;
-constexpr int StartUpRuns = 5;
+// Start-ups and commands swing most with the load of a shared machine: more turns.
+constexpr int StartUpRuns = 9;
+constexpr int CommandRuns = 7;
 
 // Answers every editor the way a quick user would: a new title, then Save.
 class SavingDialogs : public Dialogs {
@@ -184,7 +186,7 @@ int main(int argc, char** argv)
             button->click();
             QCoreApplication::processEvents();
         }};
-        const std::vector<double> ms = Bench::fastestByTurns(Bench::runsFor(Many), {command, rewrite});
+        const std::vector<double> ms = Bench::fastestByTurns(CommandRuns, {command, rewrite});
         Bench::line(Many, name, ms[0], ms[1], "rewrite");
     }
 
