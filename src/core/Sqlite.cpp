@@ -10,7 +10,7 @@ static QString errorOf(sqlite3* db)
 {
     // Only a stop check interrupts a statement; SQLite's word for it says nothing.
     if (sqlite3_errcode(db) == SQLITE_INTERRUPT)
-        return QStringLiteral("it ran too long and was stopped");
+        return QStringLiteral("the query ran too long and was stopped");
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace TestSupport {
 
@@ -59,7 +62,7 @@ bool SameNotes(const NoteList& a, const NoteList& b)
 QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -81,6 +84,37 @@ void RunSql(const QString& path, const QStringList& statements)
 QStringList FilesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString SqliteTool(const QString& path, const QString& sql)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {path, sql});
+    if (!tool.waitForFinished(60000))
+        qFatal("sqlite3 did not finish");
+    return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
+}
+
+void KillSqliteToolAfter(const QString& path, const QString& sql)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {path});
+    tool.write((sql + QStringLiteral("; SELECT 'ready';\n")).toUtf8());
+    QByteArray output;
+    while (!output.contains("ready")) {
+        if (!tool.waitForReadyRead(20000))
+            qFatal("sqlite3 stopped before its statements ran: %s", tool.readAllStandardError().constData());
+        output += tool.readAllStandardOutput();
+    }
+    tool.kill();
+    tool.waitForFinished();
+}
+
+void MakePipe(const QString& path)
+{
+    QFile::remove(path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        qFatal("cannot make a pipe at %s", qPrintable(path));
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)
