@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 #include <optional>
 
@@ -24,3 +25,9 @@ void RemoveFromTabChain(QWidget* root);
 // Steps the control's font down until text fits within width, so a caption
 // is never cut off where the System font is wider than the layout allows.
 void ShrinkFontToFit(QWidget* control, const QString& text, int width);
+
+// What a control shows of a text: each line cut after lineLimit characters
+// and the whole after totalLimit, each cut ending in "…", since laying out a
+// text of megabytes takes seconds. The text itself is returned when nothing
+// is cut; the stored text is never touched.
+QString ShortenedText(const QString& text, qsizetype lineLimit, qsizetype totalLimit);

@@ -1,5 +1,7 @@
 #include "widgets/ListControl.h"
 
+#include "widgets/Appearance.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -24,7 +26,7 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return rows.at(index.row()).cells.value(index.column());
+        return ListControl::ShownCellText(rows.at(index.row()).cells.value(index.column()));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -215,6 +217,13 @@ void ListControl::SetHeaderPainter(HeaderPainter painter)
 void ListControl::SetCellPainter(CellPainter painter)
 {
     static_cast<CellDelegate*>(itemDelegate())->painter = std::move(painter);
+}
+
+QString ListControl::ShownCellText(const QString& text)
+{
+    // Far wider than any column; a cell lays out only what it shows.
+    constexpr qsizetype Limit = 1000;
+    return ShortenedText(text, Limit, Limit);
 }
 
 void ListControl::mouseDoubleClickEvent(QMouseEvent* event)

@@ -17,33 +17,9 @@ using namespace TestSupport;
 using Step = NoteStore::RewriteStep;
 using Status = NoteStore::LoadResult::Status;
 
-Q_DECLARE_METATYPE(NoteList)
 Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 namespace {
-
-NotePtr titled(const QString& title)
-{
-    auto note = std::make_shared<Note>();
-    note->Title = title;
-    return note;
-}
-
-// What another SQLite program leaves beside a database when it stops
-// mid-way, and the items committed in that file.
-void sideFileCases()
-{
-    QTest::addColumn<NoteList>("stored");
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<NoteList>("committed");
-    QTest::newRow("hot journal")
-        << MakeNotes(3000)
-        << "PRAGMA cache_size=2; BEGIN; UPDATE Note SET Title='changed', Details=''; DELETE FROM Note WHERE rowid > 20"
-        << MakeNotes(3000);
-    QTest::newRow("WAL with committed rows")
-        << MakeNotes(20) << "PRAGMA journal_mode=WAL; INSERT INTO Note (Title) VALUES ('committed in the WAL')"
-        << MakeNotes(20) + NoteList{titled("committed in the WAL")};
-}
 
 QString countRows(const NoteList& notes)
 {
@@ -58,19 +34,12 @@ class tst_note_store : public QObject {
     QTemporaryDir dir;
     QString path;
 
-    // Builds the case's database, leaves another program's side files
-    // beside it and checks that they are there.
     void leaveSideFiles()
     {
         QFETCH(NoteList, stored);
         QFETCH(QString, sql);
         QVERIFY(!NoteStore::Rewrite(path, stored));
-        const QByteArray before = ReadBytes(path);
-        KillSqliteToolAfter(path, sql);
-        const bool journal = QFileInfo::exists(path + "-journal");
-        QVERIFY(journal || QFileInfo(path + "-wal").size() > 0);
-        // A hot journal means the open transaction already wrote into the file.
-        QVERIFY(!journal || ReadBytes(path) != before);
+        QVERIFY(LeaveSideFiles(path, sql));
     }
 
 private slots:
@@ -240,7 +209,7 @@ private slots:
 
     // Opened as SQLite recovers a database: the journal's pages are rolled
     // back and the WAL's rows read, and neither side file stays behind.
-    void load_sideFilesOfAnotherWriter_everyCommittedItemArrives_data() { sideFileCases(); }
+    void load_sideFilesOfAnotherWriter_everyCommittedItemArrives_data() { AddSideFileCases(); }
 
     void load_sideFilesOfAnotherWriter_everyCommittedItemArrives()
     {
@@ -254,7 +223,7 @@ private slots:
     }
 
     // Side files beside the old file belong to it: none may be read into the new one.
-    void rewrite_overSideFilesOfAnotherWriter_leavesNoneBeside_data() { sideFileCases(); }
+    void rewrite_overSideFilesOfAnotherWriter_leavesNoneBeside_data() { AddSideFileCases(); }
 
     void rewrite_overSideFilesOfAnotherWriter_leavesNoneBeside()
     {
@@ -265,7 +234,7 @@ private slots:
         QCOMPARE(SqliteTool(path, "PRAGMA integrity_check; SELECT count(*) FROM Note"), QString("ok\n5"));
     }
 
-    void keepAside_takesSideFilesAlong_data() { sideFileCases(); }
+    void keepAside_takesSideFilesAlong_data() { AddSideFileCases(); }
 
     void keepAside_takesSideFilesAlong()
     {
@@ -411,10 +380,9 @@ private slots:
         NoteStore::RemoveLeftovers(path);
 
         QStringList expected = others + QStringList{"Notes.sqlite", "Notes.sqlite.link01.tmp",
-                                                    QFileInfo(held.path()).fileName()};
+                                                    "Notes.sqlite.pipe01.tmp", QFileInfo(held.path()).fileName()};
         expected.sort();
         QCOMPARE(FilesIn(dir.path()), expected);
-        QVERIFY(QFileInfo(dir.filePath("Notes.sqlite.pipe01.tmp")).exists());
         QCOMPARE(ReadBytes(dir.filePath("kept/target")), QByteArray("a file a link points to"));
     }
 

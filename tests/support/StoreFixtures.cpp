@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -83,7 +84,7 @@ void RunSql(const QString& path, const QStringList& statements)
 
 QStringList FilesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString SqliteTool(const QString& path, const QString& sql)
@@ -108,6 +109,32 @@ void KillSqliteToolAfter(const QString& path, const QString& sql)
     }
     tool.kill();
     tool.waitForFinished();
+}
+
+void AddSideFileCases()
+{
+    QTest::addColumn<NoteList>("stored");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<NoteList>("committed");
+    // The transaction writes past a tiny cache, so the file already holds its pages.
+    QTest::newRow("hot journal")
+        << MakeNotes(3000)
+        << "PRAGMA cache_size=2; BEGIN; UPDATE Note SET Title='changed', Details=''; DELETE FROM Note WHERE rowid > 20"
+        << MakeNotes(3000);
+    auto inWal = std::make_shared<Note>();
+    inWal->Title = QStringLiteral("committed in the WAL");
+    QTest::newRow("WAL with committed rows")
+        << MakeNotes(20) << "PRAGMA journal_mode=WAL; INSERT INTO Note (Title) VALUES ('committed in the WAL')"
+        << MakeNotes(20) + NoteList{inWal};
+}
+
+bool LeaveSideFiles(const QString& path, const QString& sql)
+{
+    const QByteArray before = ReadBytes(path);
+    KillSqliteToolAfter(path, sql);
+    if (QFileInfo::exists(path + QStringLiteral("-journal")))
+        return ReadBytes(path) != before;
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
 }
 
 void MakePipe(const QString& path)

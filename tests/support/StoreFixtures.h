@@ -3,9 +3,12 @@
 #include "core/Note.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+Q_DECLARE_METATYPE(NoteList)
 
 namespace TestSupport {
 
@@ -22,7 +25,7 @@ QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // Runs SQL statements against a new or existing database file (sqlite3 API).
 void RunSql(const QString& path, const QStringList& statements);
-// The files of a folder, for checking that nothing was left behind.
+// The files of a folder, pipes too, for checking that nothing was left behind.
 QStringList FilesIn(const QString& folder);
 
 // Runs the sqlite3 program, a reader that is not ours, on a database; its
@@ -32,6 +35,13 @@ QString SqliteTool(const QString& path, const QString& sql);
 // ran, as a writer that stops mid-way: an open transaction leaves a hot
 // journal, a WAL keeps its committed rows.
 void KillSqliteToolAfter(const QString& path, const QString& sql);
+// Rows of a data table: the items stored ("stored"), what another SQLite
+// program did before it was killed ("sql") and the items committed in the
+// file ("committed"): a hot journal, and a WAL with committed rows.
+void AddSideFileCases();
+// Runs the case's statements on a stored database and kills the program;
+// false unless its journal or WAL stays beside the file.
+bool LeaveSideFiles(const QString& path, const QString& sql);
 // Makes a pipe at path; anything there before is removed.
 void MakePipe(const QString& path);
 
