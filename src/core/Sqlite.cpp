@@ -115,7 +115,9 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
         : mode == Mode::Existing             ? SQLITE_OPEN_READWRITE
                                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK && defend(m_db))
+    // A file of our own making needs no defences, and they would refuse its journal_mode=OFF.
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK
+        && (mode == Mode::Create || defend(m_db)))
         return true;
     m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
     close();

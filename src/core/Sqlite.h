@@ -59,8 +59,9 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Reporting form: false on failure, lastError() tells why. Every
-    // connection gets SQLite's defences for files of unknown origin.
+    // Reporting form: false on failure, lastError() tells why. A file that
+    // may come from elsewhere (ReadOnly, Existing) is opened with SQLite's
+    // defences for untrusted files.
     bool open(const QString& path, Mode mode);
     void close();
     QString lastError() const;

@@ -455,6 +455,19 @@ private slots:
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
 
+    // The scratch file is written without a journal: until the rename it protects nothing.
+    void rewrite_writesNoJournalBesideItsScratchFile()
+    {
+        QStringList atCommit;
+        NoteStore::SetRewriteHook([&](Step reached) {
+            if (reached == Step::Commit)
+                atCommit = FilesIn(dir.path());
+        });
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500)));
+        QCOMPARE(atCommit.size(), 1);
+        QVERIFY2(atCommit.first().endsWith(".tmp"), qPrintable(atCommit.first()));
+    }
+
     void rewrite_realFailures_data()
     {
         QTest::addColumn<QString>("target");
