@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds and starts Pellomir
 # make test  installs what is missing, builds and runs every test
-# make bench builds and runs the store and list benchmarks
+# make bench builds and runs the store, list, PDF and export benchmarks
 # make sanitize builds in a second folder with AddressSanitizer and
 #               UndefinedBehaviorSanitizer and runs every test there
 BUILD ?= build
@@ -29,6 +29,8 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellomir-bench
 	./$(BUILD)/bench/pellomir-bench-store
 	./$(BUILD)/bench/pellomir-bench-window
+	./$(BUILD)/bench/pellomir-bench-pdf
+	./$(BUILD)/bench/pellomir-bench-exports
 
 # Any report fails its test: the sanitizers abort instead of going on.
 sanitize: deps

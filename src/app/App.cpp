@@ -66,7 +66,8 @@ void App::LoadSettings()
     if (read.firstLine && ShowReportName)
         ShowReportName(*read.firstLine);
     if (read.error)
-        ShowMessage(QStringLiteral("Error reading settings: %1 (%2)").arg(read.error->message).arg(read.error->number));
+        ShowMessage(QStringLiteral("Error reading settings: %1 (%2)")
+                        .arg(read.error->message, QString::number(read.error->number)));
 }
 
 void App::LoadNotesFromSQLite()

@@ -10,6 +10,11 @@ QString FileType::NameFilter() const
     return QStringLiteral("%1 (%2)").arg(Name, patterns.join(' '));
 }
 
+QString FileType::DefaultSuffix() const
+{
+    return Extensions.section(';', 0, 0).mid(1);
+}
+
 namespace FileTypeGroups1 {
 
 namespace {

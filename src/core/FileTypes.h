@@ -16,6 +16,8 @@ struct FileType {
 
     // The dialog filter: "Data/SQLite (*.sqlite)".
     QString NameFilter() const;
+    // The first extension without its dot: "sqlite".
+    QString DefaultSuffix() const;
 };
 
 // The program's four file types, made once at start-up and shared.

@@ -314,7 +314,10 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
             throw SqliteError(QStringLiteral("cannot create a file in %1: %2")
                                   .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), error->message));
     } catch (const SqliteError& e) {
-        return QStringLiteral("Database error: ") + e.message();
+        // Without a file beside it the old database can't be replaced.
+        const bool replacing = QFileInfo::exists(path);
+        return (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
+            + e.message();
     }
 
     if (auto failure = writeDatabase(temporary.path(), notes))

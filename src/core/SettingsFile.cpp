@@ -10,9 +10,10 @@
 
 namespace SettingsFile {
 
+// The file's error text already gives the system's reason; errno adds its number.
 static FileError lastError(const QFileDevice& file)
 {
-    return errno ? FileError::fromErrno(file.errorString(), errno) : FileError{file.errorString(), int(file.error())};
+    return {file.errorString(), errno ? errno : int(file.error())};
 }
 
 ReadResult Read(const QString& path)

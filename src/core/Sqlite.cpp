@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 static QString errorOf(sqlite3* db)
@@ -12,6 +14,13 @@ static QString errorOf(sqlite3* db)
     if (sqlite3_errcode(db) == SQLITE_INTERRUPT)
         return QStringLiteral("the query ran too long and was stopped");
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+static qint64& stepLimit()
+{
+    // Far beyond what reading or sorting ten million rows takes.
+    static qint64 limit = 1'000'000'000;
+    return limit;
 }
 
 // A file may come from anywhere: no schema tricks, no functions with side
@@ -117,8 +126,15 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
                                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     // A file of our own making needs no defences, and they would refuse its journal_mode=OFF.
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK
-        && (mode == Mode::Create || defend(m_db)))
+        && (mode == Mode::Create || defend(m_db))) {
+        if (mode != Mode::Create) {
+            constexpr int StepsPerCheck = 10'000;
+            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = stepLimit()]() mutable {
+                return ++checks * StepsPerCheck > limit;
+            });
+        }
         return true;
+    }
     m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
     close();
     return false;
@@ -151,6 +167,11 @@ void SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
     m_stop = std::move(stop);
     sqlite3_progress_handler(
         m_db, steps, [](void* check) { return int((*static_cast<std::function<bool()>*>(check))()); }, &m_stop);
+}
+
+qint64 SqliteDatabase::SetStepLimit(qint64 steps)
+{
+    return std::exchange(stepLimit(), steps);
 }
 
 void SqliteDatabase::backupTo(SqliteDatabase& target)

@@ -73,8 +73,12 @@ public:
     sqlite3* handle() const { return m_db; }
 
     // Asked every `steps` steps of SQLite's machine while a statement runs;
-    // true stops the statement with an error.
+    // true stops the statement with an error. It replaces the check that a
+    // connection to a file of unknown origin starts with: a stop once
+    // a billion steps have run in all, so that no view keeps us busy for ever.
     void setStopCheck(int steps, std::function<bool()> stop);
+    // Tests lower that limit through this; it returns the limit it replaced.
+    static qint64 SetStepLimit(qint64 steps);
     // Copies the whole committed content of this database into `target`,
     // an open database of our own; throws SqliteError.
     void backupTo(SqliteDatabase& target);

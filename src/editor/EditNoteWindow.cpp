@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -42,6 +44,19 @@ QString today()
 constexpr qsizetype FieldLimit = 10'000;
 constexpr qsizetype DetailsLineLimit = 10'000;
 constexpr qsizetype DetailsLimit = 1'000'000;
+
+// The details as the user sees and typed them. Plain text would turn no-break
+// spaces into spaces and line separators into line feeds; only the breaks the
+// area keeps between its paragraphs (and around pasted tables) become LF.
+QString detailsText(const QTextEdit& area)
+{
+    QString text = area.document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1))
+            c = u'\n';
+    }
+    return text;
+}
 
 }
 
@@ -96,6 +111,7 @@ QComboBox* EditNoteWindow::NewDropDown(const char* name, const QStringList& rows
     list->addItems(rows);
     list->setCurrentIndex(0);
     Place(list, name, rect);
+    ShrinkFontToFit(list);
     return list;
 }
 
@@ -119,13 +135,7 @@ void EditNoteWindow::CreateControls()
     m_NoteDetailsArea->setAcceptRichText(true);
     // Tab is not text here; with no tab stops it does nothing at all.
     m_NoteDetailsArea->installEventFilter(this);
-    {
-        // The selection is hidden while the area is inactive.
-        QPalette palette = m_NoteDetailsArea->palette();
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-        m_NoteDetailsArea->setPalette(palette);
-    }
+    HideInactiveSelection(m_NoteDetailsArea);
     Place(m_NoteDetailsArea, "NoteDetailsArea", {31, 87, 749, 434}, L::Left | L::Top | L::Bottom);
 
     m_lblCatagory =
@@ -192,17 +202,11 @@ void EditNoteWindow::CreateControls()
     Place(m_btnCancel, "btnCancel", {894, 556, 80, 30}, L::Right | L::Bottom);
     connect(m_btnCancel, &CustomButton::Pressed, this, &EditNoteWindow::btnCancel_Pressed);
 
-    // The labels beside the fields share the size at which all of them fit.
-    const QList<QLabel*> column = {m_lblPriority,  m_lblStage,       m_lblProgress,      m_lblEntryDate,
-                                   m_lblDueDate,   m_lblStartedDate, m_lblCompletionDate};
-    int size = SystemFont(12).pixelSize();
-    for (const QLabel* label : column)
-        size = qMin(size, label->font().pixelSize());
-    for (QLabel* label : column) {
-        QFont font = label->font();
-        font.setPixelSize(size);
-        label->setFont(font);
-    }
+    // The labels beside the fields share the size at which all of them fit,
+    // and so do the two drop-downs.
+    UseSmallestFontSize({m_lblPriority, m_lblStage, m_lblProgress, m_lblEntryDate, m_lblDueDate, m_lblStartedDate,
+                         m_lblCompletionDate});
+    UseSmallestFontSize({m_popNoteStageField, m_popNotePriorityField});
 
     RemoveFromTabChain(this);
 }
@@ -223,7 +227,7 @@ void EditNoteWindow::SetCurrentNote(NotePtr note)
         const QString details = ShortenedText(note->Details, DetailsLineLimit, DetailsLimit);
         m_NoteDetailsArea->setPlainText(details);
         m_NoteDetailsArea->setReadOnly(details != note->Details);
-        m_details = {note->Details, m_NoteDetailsArea->toPlainText()};
+        m_details = {note->Details, detailsText(*m_NoteDetailsArea)};
         ClearSegments();
         // A category without a segment leaves none selected; Save then keeps it.
         if (note->Category >= 0 && note->Category < m_NoteCategory->SegmentCount())
@@ -343,7 +347,7 @@ void EditNoteWindow::btnSave_Pressed()
     // For an add the first read creates the item; the rest write into it.
     CurrentNote()->Priority = m_popNotePriorityField->currentIndex();
     CurrentNote()->Title = m_title.Saved(m_NoteTitleField->text());
-    CurrentNote()->Details = m_details.Saved(m_NoteDetailsArea->toPlainText());
+    CurrentNote()->Details = m_details.Saved(detailsText(*m_NoteDetailsArea));
     CurrentNote()->Stage = m_popNoteStageField->currentIndex();
     CurrentNote()->Progress = Numbers::ToInt64(m_NoteProgressField->text());
     CurrentNote()->EntryDate = m_entryDate.Saved(m_NoteEntryDateField->text());
@@ -381,9 +385,15 @@ void EditNoteWindow::closeEvent(QCloseEvent* event)
 bool EditNoteWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_NoteDetailsArea && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return true;
+        // Shift+Enter breaks the line as Enter does, so a line typed either
+        // way is saved with a line feed.
+        if (key->matches(QKeySequence::InsertLineSeparator)) {
+            m_NoteDetailsArea->textCursor().insertBlock();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

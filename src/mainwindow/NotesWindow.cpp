@@ -1,5 +1,7 @@
 #include "mainwindow/NotesWindow.h"
 
+#include "about/winAbout.h"
+#include "about/winLicense.h"
 #include "app/App.h"
 #include "core/FileCopy.h"
 #include "core/FileTypes.h"
@@ -16,10 +18,10 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 
@@ -96,8 +98,7 @@ NotesWindow::NotesWindow()
     setMaximumSize(32000, 32000);
     CreateControls();
     resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnMainScreen(this);
     AddMenuHandlers();
 }
 
@@ -113,9 +114,10 @@ void NotesWindow::CreateControls()
     // The painted stripes and header are light, so the text stays dark even
     // under a dark desktop theme.
     SetColors(m_NotesList, Qt::black, Qt::white);
-    m_NotesList->SetColumns({"Priority", "Title", "Category", "Stage", "% Progress", "Entry Date", "Due Date",
-                             "Started Date", "Completion Date"},
-                            QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    const QStringList captions = {"Priority",   "Title",    "Category",     "Stage",          "% Progress",
+                                  "Entry Date", "Due Date", "Started Date", "Completion Date"};
+    m_NotesList->SetColumns(captions, QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
+    FitHeaderFont(captions);
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
     connect(m_NotesList, &ListControl::DoublePressed, this, &NotesWindow::NotesList_DoublePressed);
@@ -164,9 +166,25 @@ void NotesWindow::CreateControls()
     setCentralWidget(area);
 }
 
+void NotesWindow::FitHeaderFont(const QStringList& captions)
+{
+    // The header paints its captions bold; they share the largest size at
+    // which each fits its column as laid out (the Title column has room).
+    QList<TextWidth> fits;
+    for (int column = 0; column < captions.size(); ++column) {
+        if (column != 1)
+            fits.append({captions.at(column), m_NotesList->CaptionWidth(column)});
+    }
+    QFont font = FontToFit(SystemFont(14, true), fits);
+    font.setBold(false);
+    m_NotesList->horizontalHeader()->setFont(font);
+}
+
 void NotesWindow::AddMenuHandlers()
 {
-    // Handlers bind here as the commands are built.
+    m_handlers.Bind(QStringLiteral("HelpLicenseAgreement"), [this] { return _HelpLicenseAgreement_Action(); });
+    m_handlers.Bind(QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); });
+    AddReportHandlers();
     m_handlers.Bind(QStringLiteral("FileBackupData"), [this] { return _FileBackupData_Action(); });
     m_handlers.Bind(QStringLiteral("FileRestoreData"), [this] { return _FileRestoreData_Action(); });
     for (QAction* item : MainMenuBar::Instance()->findChildren<QAction*>()) {
@@ -250,6 +268,18 @@ void NotesWindow::NotesList_SelectionChanged()
 bool NotesWindow::LoadNotesFromSQLite()
 {
     return App::Instance().ReloadNotes();
+}
+
+bool NotesWindow::_HelpLicenseAgreement_Action()
+{
+    ShowInFront(winLicense::Instance());
+    return true;
+}
+
+bool NotesWindow::_HelpAbout_Action()
+{
+    ShowInFront(winAbout::Instance());
+    return true;
 }
 
 bool NotesWindow::_FileBackupData_Action()
@@ -372,6 +402,6 @@ void NotesWindow::SaveSettings()
         if (const auto error = SettingsFile::Write(App::Instance().SettingsFile(), m_txtName->text()))
             throw *error;
     } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message).arg(error.number));
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message, QString::number(error.number)));
     }
 }

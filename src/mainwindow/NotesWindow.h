@@ -2,6 +2,7 @@
 
 #include "core/Note.h"
 #include "mainwindow/MenuHandlers.h"
+#include "reports/ReportQuery.h"
 
 #include <QMainWindow>
 
@@ -43,6 +44,14 @@ public:
 
     // The report query chosen last.
     QString sql;
+    // Replaces sql with the query of a category (0 to 4) or of all (5); any
+    // other selector leaves it as it is.
+    void SqlStatement(qint64 type);
+    // The report writers, each on the database file and the query in sql.
+    void PrintReports();
+    void ExportReportPDF();
+    void ExportReportHTML();
+    void ExportReportToExcel();
 
     void LoadNotes();
     // Reloads App.Notes from the database; false (after its message) when
@@ -62,8 +71,14 @@ protected:
 private:
     NotesWindow();
     void CreateControls();
+    void FitHeaderFont(const QStringList& captions);
     void AddMenuHandlers();
+    void AddReportHandlers();
+    // What a report writer reads, as the window holds it now.
+    ReportInput CurrentReportInput() const;
 
+    bool _HelpLicenseAgreement_Action();
+    bool _HelpAbout_Action();
     bool _FileBackupData_Action();
     bool _FileRestoreData_Action();
 

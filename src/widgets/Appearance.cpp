@@ -1,8 +1,16 @@
 #include "widgets/Appearance.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 QFont SystemFont(int size, bool bold)
 {
@@ -33,6 +41,27 @@ void SetBackground(QWidget* window, QColor colour)
     window->setAutoFillBackground(true);
 }
 
+void CentreOnMainScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void ShowInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void HideInactiveSelection(QWidget* area)
+{
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+    area->setPalette(palette);
+}
+
 void RemoveFromTabChain(QWidget* root)
 {
     for (QWidget* control : root->findChildren<QWidget*>()) {
@@ -41,12 +70,59 @@ void RemoveFromTabChain(QWidget* root)
     }
 }
 
+namespace {
+
+// The room for a row's text: the style draws it a pixel in from each side of
+// the edit field.
+int rowTextWidth(const QComboBox* list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.frame = list->hasFrame();
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width()
+        - 2;
+}
+
+}
+
+QFont FontToFit(QFont font, const QList<TextWidth>& texts)
+{
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const TextWidth& t) { return metrics.horizontalAdvance(t.text) <= t.width; });
+    };
+    while (font.pixelSize() > 8 && !fits())
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 void ShrinkFontToFit(QWidget* control, const QString& text, int width)
 {
-    QFont font = control->font();
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(font.pixelSize() - 1);
-    control->setFont(font);
+    control->setFont(FontToFit(control->font(), {{text, width}}));
+}
+
+void ShrinkFontToFit(QComboBox* list)
+{
+    const int width = rowTextWidth(list);
+    QList<TextWidth> rows;
+    for (int row = 0; row < list->count(); ++row)
+        rows.append({list->itemText(row), width});
+    list->setFont(FontToFit(list->font(), rows));
+}
+
+void UseSmallestFontSize(const QList<QWidget*>& controls)
+{
+    int size = std::numeric_limits<int>::max();
+    for (const QWidget* control : controls)
+        size = std::min(size, QFontInfo(control->font()).pixelSize());
+    for (QWidget* control : controls) {
+        QFont font = control->font();
+        font.setPixelSize(size);
+        control->setFont(font);
+    }
 }
 
 // A cut that never splits a surrogate pair.

@@ -3,9 +3,12 @@
 #include "core/FileTypes.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
@@ -25,17 +28,31 @@ public:
         QFileDialog dialog(QApplication::activeWindow(), QString(), request.folder, request.filter);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
         dialog.selectFile(request.suggestedName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
+    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+
+    std::unique_ptr<QPrinter> ChoosePrinter() override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return printer;
+    }
 };
 
 FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)
 {
-    return {kind, type.NameFilter(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), suggestedName};
+    // Without the suffix a typed name would give a file that open dialogs filter out.
+    const QString suffix = kind == FileRequest::Kind::Save ? type.DefaultSuffix() : QString();
+    return {kind, type.NameFilter(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), suggestedName,
+            suffix};
 }
 
 std::unique_ptr<Dialogs>& installed()

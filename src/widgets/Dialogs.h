@@ -6,6 +6,7 @@
 #include <optional>
 
 struct FileType;
+class QUrl;
 
 // What a save or open dialog is asked to show.
 struct FileRequest {
@@ -14,9 +15,12 @@ struct FileRequest {
     QString filter; // the only name filter
     QString folder; // where the dialog starts
     QString suggestedName;
+    QString defaultSuffix; // added to a typed name that has none; save dialogs only
 };
 
 class QDialog;
+class QPrinter;
+class QUrl;
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.
@@ -34,6 +38,11 @@ public:
     std::optional<QString> OpenFile(const FileType& type, const QString& suggestedName);
     // Shows a dialog modally and returns once it has closed, with its result.
     virtual int RunModal(QDialog& dialog) = 0;
+    // The print dialog on a printer with the platform's defaults: that
+    // printer, or nullptr when cancelled.
+    virtual std::unique_ptr<QPrinter> ChoosePrinter() = 0;
+    // Hands an address (a web page or a file) to the desktop's default handler.
+    virtual void OpenUrl(const QUrl& url) = 0;
 
     static Dialogs& Current();
     // Tests install a scripted implementation; nullptr restores the real one.

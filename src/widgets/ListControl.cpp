@@ -61,6 +61,12 @@ public:
 
 namespace {
 
+// The caption starts where the cells' text does; on the right it keeps clear
+// of the divider.
+const QMargins CaptionMargins(2, 0, 2, 0);
+// Shows on any light header fill.
+const QColor DividerColor(0xA0, 0xA0, 0xA0);
+
 class HeaderView : public QHeaderView {
 public:
     ListControl::HeaderPainter painter;
@@ -83,16 +89,21 @@ protected:
         g->restore();
         if (suppressed)
             return;
-        // The hook painted the background; the caption goes on top in the
-        // font the hook left on the surface.
+        // The list's own drawing over the hook's background: a divider at the
+        // right edge, and the caption in the font the hook left on the
+        // surface, kept inside the section and cut short only when it can't fit.
+        g->save();
+        g->setPen(DividerColor);
+        g->drawLine(rect.topRight(), rect.bottomRight());
         QStyleOptionHeader option;
         initStyleOption(&option);
-        // The same inset as the cells' text, so captions line up with them.
-        option.rect = rect.adjusted(2, 0, 0, 0);
+        option.rect = rect.marginsRemoved(CaptionMargins);
         option.section = section;
-        option.text = model()->headerData(section, orientation()).toString();
-        g->save();
+        option.fontMetrics = QFontMetrics(chosen);
+        option.text = option.fontMetrics.elidedText(model()->headerData(section, orientation()).toString(),
+                                                    Qt::ElideRight, option.rect.width());
         g->setFont(chosen);
+        g->setClipRect(option.rect);
         style()->drawControl(QStyle::CE_HeaderLabel, &option, g, this);
         g->restore();
     }
@@ -155,6 +166,11 @@ void ListControl::SetColumns(const QStringList& headers, const QString& widths)
             setColumnWidth(column, qRound(width.toDouble()));
         }
     }
+}
+
+int ListControl::CaptionWidth(int column) const
+{
+    return horizontalHeader()->sectionSize(column) - CaptionMargins.left() - CaptionMargins.right();
 }
 
 void ListControl::RemoveAllRows()

@@ -24,6 +24,9 @@ public:
     // Widths as "65,*,90": a "*" column takes the rest of the width.
     void SetColumns(const QStringList& headers, const QString& widths);
 
+    // The width a header caption has inside its column.
+    int CaptionWidth(int column) const;
+
     void RemoveAllRows();
     void AddRow(const QStringList& cells);
     int LastAddedRowIndex() const;

@@ -1,7 +1,5 @@
 #include "widgets/TextField.h"
 
-#include <QMouseEvent>
-
 #include <limits>
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
@@ -12,8 +10,6 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
 
 void TextField::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    if (m_mouseDown && m_mouseDown(at.x(), at.y()))
-        return;
-    QLineEdit::mousePressEvent(event);
+    if (!MouseDownConsumed(event))
+        QLineEdit::mousePressEvent(event);
 }

@@ -427,7 +427,8 @@ private slots:
     {
         QTest::addColumn<Step>("step");
         QTest::addColumn<QString>("message");
-        QTest::newRow("create") << Step::Create << "Database error: injected";
+        // The old file stays where no new one can be made beside it.
+        QTest::newRow("create") << Step::Create << "Could not overwrite Notes.sqlite: injected";
         QTest::newRow("connect") << Step::Connect << "Database error: injected";
         QTest::newRow("create table") << Step::CreateTable << "Database error: injected";
         QTest::newRow("begin") << Step::Begin << "Database error: injected";

@@ -3,8 +3,12 @@
 #include "support/WidgetsTestMain.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -97,6 +101,24 @@ private slots:
         // Captions are never cut off, whatever the width of the System font.
         if (qobject_cast<QLabel*>(control) || qobject_cast<QPushButton*>(control))
             QVERIFY(control->fontMetrics().horizontalAdvance(text) <= rect.width());
+    }
+
+    // Every row shows whole in the text field of its drop-down ("In Progress"
+    // too), and both drop-downs share one size, like the labels beside them.
+    void dropDowns_everyRowFits()
+    {
+        for (QComboBox* list : {editor->popNoteStageField(), editor->popNotePriorityField()}) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            for (int row = 0; row < list->count(); ++row) {
+                const QString text = list->itemText(row);
+                QVERIFY2(list->fontMetrics().horizontalAdvance(text) <= field.width() - 2, qPrintable(text));
+            }
+        }
+        QCOMPARE(QFontInfo(editor->popNotePriorityField()->font()).pixelSize(),
+                 QFontInfo(editor->popNoteStageField()->font()).pixelSize());
     }
 
     void layout_accessorsAndOrder()
@@ -607,18 +629,52 @@ private slots:
     void textsTyped_areSavedAsTyped()
     {
         auto note = MakeNote("t");
-        note->Details = "a\r\nb";
         editor->SetCurrentNote(note);
         Type(editor->NoteTitleField(), QString::fromUtf8("Grüße 🙂"));
-        Click(editor->NoteDetailsArea()->viewport());
-        QTest::keyClick(editor->NoteDetailsArea(), Qt::Key_End, Qt::ControlModifier);
-        KeyClicks(editor->NoteDetailsArea(), QString::fromUtf8("ç"));
-        QTest::keyClick(editor->NoteDetailsArea(), Qt::Key_Return);
-        QTest::keyClicks(editor->NoteDetailsArea(), "z");
         Save(*editor);
         QCOMPARE(note->Title, QString::fromUtf8("Grüße 🙂"));
-        // Changed details are read back as the area's plain text.
-        QCOMPARE(note->Details, QString::fromUtf8("a\nbç\nz"));
+    }
+
+    // Typing anywhere in the details keeps every character the user sees and
+    // typed; only the breaks between lines come back as line feeds.
+    void detailsTyped_areSavedAsTyped_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QStringList>("keys"); // text, or "Enter" / "Shift+Enter"
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no-break space and line separator kept")
+            << QString("a\u00A0b\u2028c") << QStringList{"d"} << QString("a\u00A0b\u2028cd");
+        QTest::newRow("typed no-break space and soft hyphen")
+            << QString() << QStringList{"x\u00A0y\u00ADz"} << QString("x\u00A0y\u00ADz");
+        QTest::newRow("Enter and Shift+Enter give line feeds")
+            << QString() << QStringList{"p", "Enter", "q", "Shift+Enter", "r"} << QString("p\nq\nr");
+        QTest::newRow("line breaks come back as line feeds")
+            << QString("a\r\nb") << QStringList{QString::fromUtf8("ç"), "Enter", "z"} << QString::fromUtf8("a\nbç\nz");
+        QTest::newRow("paragraph separator comes back as a line feed")
+            << QString("a\u2029b") << QStringList{"c"} << QString("a\nbc");
+    }
+
+    void detailsTyped_areSavedAsTyped()
+    {
+        QFETCH(QString, given);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, saved);
+        auto note = MakeNote("t");
+        note->Details = given;
+        editor->SetCurrentNote(note);
+        QTextEdit* area = editor->NoteDetailsArea();
+        Click(area->viewport());
+        QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+        for (const QString& key : keys) {
+            if (key == "Enter")
+                QTest::keyClick(area, Qt::Key_Return);
+            else if (key == "Shift+Enter")
+                QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
+            else
+                KeyClicks(area, key);
+        }
+        Save(*editor);
+        QCOMPARE(note->Details, saved);
     }
 
     void typingDetails_changesNothingElse()

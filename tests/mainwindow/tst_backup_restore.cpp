@@ -92,14 +92,16 @@ private slots:
     {
         QTest::addColumn<Command>("command");
         QTest::addColumn<FileRequest::Kind>("kind");
-        QTest::newRow("backup") << Command::Backup << FileRequest::Kind::Save;
-        QTest::newRow("restore") << Command::Restore << FileRequest::Kind::Open;
+        QTest::addColumn<QString>("defaultSuffix");
+        QTest::newRow("backup") << Command::Backup << FileRequest::Kind::Save << "sqlite";
+        QTest::newRow("restore") << Command::Restore << FileRequest::Kind::Open << "";
     }
 
     void cancel_changesNothing()
     {
         QFETCH(Command, command);
         QFETCH(FileRequest::Kind, kind);
+        QFETCH(QString, defaultSuffix);
         NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
@@ -113,6 +115,7 @@ private slots:
         QCOMPARE(asked.filter, QString("Data/SQLite (*.sqlite)"));
         QCOMPARE(asked.folder, desktop());
         QCOMPARE(asked.suggestedName, QString("Notes.sqlite"));
+        QCOMPARE(asked.defaultSuffix, defaultSuffix);
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(App::Instance().Notes, before);

@@ -29,7 +29,8 @@ class tst_notes_window : public QObject {
     {
         notes() = items;
         window = NotesWindow::Instance();
-        QTest::qWaitForWindowExposed(window);
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("main window not exposed");
         return window;
     }
 
@@ -156,6 +157,54 @@ private slots:
         QCOMPARE(header->sectionSize(8), 130);
         const QImage image = header->grab().toImage();
         QCOMPARE(image.pixelColor(QPoint(2, 2) * image.devicePixelRatio()), QColor(0xE0, 0xE0, 0xE0));
+    }
+
+    // Every column of the header ends in a divider, and its bold caption keeps
+    // clear of it: whole where it fits, cut short only where it can't.
+    void header_captionsStayInsideTheirColumns_data()
+    {
+        QTest::addColumn<int>("narrowed"); // a column the user made 40 wide, or -1
+        QTest::newRow("as laid out") << -1;
+        QTest::newRow("started date narrowed") << 7;
+        QTest::newRow("completion date narrowed") << 8;
+    }
+
+    void header_captionsStayInsideTheirColumns()
+    {
+        QFETCH(int, narrowed);
+        openWith({});
+        QHeaderView* header = window->NotesList()->horizontalHeader();
+        if (narrowed >= 0)
+            header->resizeSection(narrowed, 40);
+        const QImage image = header->grab().toImage();
+        const auto darkness = [&](int x, int y) {
+            return 255 - qGray(image.pixel(QPoint(x, y) * image.devicePixelRatio()));
+        };
+        QFont bold = header->font();
+        bold.setBold(true);
+        for (int column = 0; column < 9; ++column) {
+            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column) - 1;
+            for (int y = 0; y < header->height(); ++y)
+                QVERIFY2(darkness(right, y) > 0x30, qPrintable(caption + ": no divider"));
+            int first = -1;
+            int last = -1;
+            for (int x = left; x < right; ++x) {
+                for (int y = 0; y < header->height(); ++y) {
+                    if (darkness(x, y) > 0x50) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                    }
+                }
+            }
+            QVERIFY2(first > left && last < right - 1, qPrintable(caption + ": touches its edges"));
+            const int whole = QFontMetrics(bold).boundingRect(caption).width();
+            if (column == narrowed)
+                QVERIFY2(last - first + 1 < whole / 2, qPrintable(caption + ": not cut short"));
+            else
+                QVERIFY2(last - first + 1 >= whole - 2, qPrintable(caption + ": cut short"));
+        }
     }
 
     void rows_stripedByPosition()

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
 
-#include <unistd.h>
+#include <cstring>
+
 
 using namespace TestSupport;
 
@@ -56,6 +58,7 @@ class tst_startup : public QObject {
 private slots:
     void init()
     {
+        UseDataHome(QString());
         DiscardMainWindow();
         ResetDataFolder();
         app().Notes.clear();
@@ -280,9 +283,19 @@ private slots:
     }
 
     // A regular file where the company folder belongs: nothing can be made,
-    // each step says so, and the file in the way is left alone.
+    // each step says so, and the file in the way is left alone. A path that
+    // holds "%1" shows as it is.
+    void dataFolderBlocked_everyStepReportsIt_data()
+    {
+        QTest::addColumn<QString>("dataHome");
+        QTest::newRow("usual data home") << QString();
+        QTest::newRow("data home named with %1 and %2") << QStringLiteral("data %1 %2 100%");
+    }
+
     void dataFolderBlocked_everyStepReportsIt()
     {
+        QFETCH(QString, dataHome);
+        UseDataHome(dataHome);
         QDir().mkpath(QFileInfo(companyFolder()).absolutePath());
         WriteBytes(companyFolder(), "not a folder");
         const QString reason =
@@ -297,22 +310,39 @@ private slots:
         QFile::remove(companyFolder());
     }
 
-    void dataFolderReadOnly_saveFailsWithMessage_oldFilesKept()
+    // A data folder the user may not write, with a settings file they may not
+    // read: each step says so, and both files stay as they were. The
+    // permission bits bind root as well here, so this runs in CI too.
+    void dataFolderReadOnly_everyStepReportsIt_oldFilesKept()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes into read-only folders; the blocked-folder case covers the messages");
         storeNotes(MakeNotes(2));
         writeSettings("Old\n");
-        app().Start();
-        app().Notes.clear();
-        QFile::setPermissions(DataFolderPath(), QFile::ReadOwner | QFile::ExeOwner);
-        NotesWindow::Existing()->close();
-        QFile::setPermissions(DataFolderPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(dialogs->messages.size(), 2);
-        QVERIFY(dialogs->messages[0].startsWith("Database error: "));
-        QVERIFY(dialogs->messages[1].startsWith("Error saving notes: "));
-        QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, MakeNotes(2)));
+        const QByteArray stored = ReadBytes(DatabasePath());
+        {
+            const auto restore = qScopeGuard([] {
+                QFile::setPermissions(DataFolderPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+            });
+            QFile::setPermissions(SettingsPath(), QFile::Permissions());
+            QFile::setPermissions(DataFolderPath(), QFile::ReadOwner | QFile::ExeOwner);
+            const PermissionBitsApply bits;
+            QVERIFY2(!QFile(QDir(DataFolderPath()).filePath("probe")).open(QIODevice::WriteOnly),
+                     "the data folder must refuse new files");
+            app().Start();
+            app().Notes.clear();
+            NotesWindow::Existing()->close();
+        }
+
+        const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+        const QString number = QStringLiteral(" (%1)").arg(EACCES);
+        QCOMPARE(dialogs->messages,
+                 (QStringList{"Error reading settings: " + denied + number,
+                              "Could not overwrite Notes.sqlite: cannot create a file in "
+                                  + QDir::toNativeSeparators(DataFolderPath()) + ": " + denied,
+                              "Error saving notes: " + denied + number}));
+        QCOMPARE(ReadBytes(DatabasePath()), stored);
         QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Old\n"));
+        QCOMPARE(FilesIn(DataFolderPath()), (QStringList{"Notes.sqlite", "PellomirSettings.txt"}));
     }
 
     // A database the start-up load could not read is never replaced by the

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/App.h"
 #include "support/TestMain.h"
-
-class App;
 
 namespace TestSupport {
 // The program's own set-up: the main window plugged into the application.

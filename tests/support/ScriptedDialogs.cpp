@@ -1,6 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QTest>
 
 int ScriptedDialogs::RunModal(QDialog& dialog)
@@ -18,6 +19,26 @@ int ScriptedDialogs::RunModal(QDialog& dialog)
         dialog.hide();
     }
     return dialog.result();
+}
+
+std::unique_ptr<QPrinter> ScriptedDialogs::ChoosePrinter()
+{
+    ++printDialogs;
+    if (printerAnswers.empty())
+        return nullptr;
+    auto printer = std::move(printerAnswers.front());
+    printerAnswers.pop_front();
+    return printer;
+}
+
+std::unique_ptr<QPrinter> ScriptedDialogs::PdfPrinter(const QString& path, const QPageSize& paper)
+{
+    // High resolution, so a painter that is not scaled to points shows.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(paper);
+    return printer;
 }
 
 ScriptedDialogs& ScriptedDialogs::Install()

@@ -9,8 +9,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -162,6 +165,38 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = m_saved;
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_DFL);
+}
+
+namespace {
+
+constexpr quint32 PermissionOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+// Both capabilities sit in the first word of the sets.
+bool changeEffective(quint32 clear, quint32 set, quint32* before)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    if (before)
+        *before = data[0].effective;
+    data[0].effective = (data[0].effective & ~clear) | set;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+}
+
+PermissionBitsApply::PermissionBitsApply()
+{
+    quint32 before = 0;
+    if (changeEffective(PermissionOverrides, 0, &before))
+        m_dropped = before & PermissionOverrides;
+}
+
+PermissionBitsApply::~PermissionBitsApply()
+{
+    if (m_dropped)
+        changeEffective(0, m_dropped, nullptr);
 }
 
 }

@@ -56,4 +56,15 @@ private:
     quint64 m_saved;
 };
 
+// While alive, the permission bits bind this thread even when it runs as
+// root: the capabilities that bypass them leave its effective set.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply();
+    ~PermissionBitsApply();
+
+private:
+    quint32 m_dropped = 0;
+};
+
 }

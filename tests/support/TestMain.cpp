@@ -16,7 +16,6 @@ bool PrepareEnvironment(const QTemporaryDir& home)
         return false;
     root() = home.path();
     qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(".local/share")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
     QDir(home.path()).mkpath(".runtime");
@@ -24,14 +23,26 @@ bool PrepareEnvironment(const QTemporaryDir& home)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(".runtime")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QDir(home.path()).mkpath(".local/share");
+    UseDataHome(QString());
     QDir(home.path()).mkpath("Desktop");
     return true;
 }
 
+static QString companyFolder()
+{
+    return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Quorvane\u2011Software"));
+}
+
+void UseDataHome(const QString& name)
+{
+    const QString path = QDir(root()).filePath(name.isEmpty() ? QStringLiteral(".local/share") : name);
+    QDir().mkpath(path);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+}
+
 QString DataFolderPath()
 {
-    return QDir(root()).filePath(QStringLiteral(".local/share/Quorvane\u2011Software/Pellomir"));
+    return QDir(companyFolder()).filePath(QStringLiteral("Pellomir"));
 }
 
 QString DatabasePath()
@@ -46,7 +57,7 @@ QString SettingsPath()
 
 void ResetDataFolder()
 {
-    QDir(QDir(root()).filePath(QStringLiteral(".local/share/Quorvane\u2011Software"))).removeRecursively();
+    QDir(companyFolder()).removeRecursively();
 }
 
 }

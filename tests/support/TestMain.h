@@ -28,7 +28,10 @@ int RunIn(int argc, char** argv, QObject* test, SetUp setUp)
     return QTest::qExec(test, argc, argv);
 }
 
-// The data folder of this test run, and the two files in it.
+// Points the data home (XDG_DATA_HOME) at a folder of that name in the
+// test's home; an empty name goes back to the usual one.
+void UseDataHome(const QString& name);
+// The data folder under the current data home, and the two files in it.
 QString DataFolderPath();
 QString DatabasePath();
 QString SettingsPath();

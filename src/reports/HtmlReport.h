@@ -1,0 +1,21 @@
+#pragma once
+
+#include "reports/ReportQuery.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The text with "&", "<", ">" and the double quote written as entities.
+QString EncodeHTML(const QString& text);
+
+// The whole page in UTF-8, its lines ended with LF.
+QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows);
+
+// Writes the page beside the file and renames it into place once complete;
+// the reason when it could not.
+std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows);
+
+// The HTML report command: save dialog, rows, page, then the page opened.
+void ExportReportHTML(const ReportInput& input);

@@ -1,0 +1,112 @@
+#include "reports/PageSurface.h"
+
+#include <QPagedPaintDevice>
+#include <QTextLayout>
+
+namespace {
+
+QFont ReportFont()
+{
+    QFont font(QString::fromLatin1(ReportFontFamily));
+    font.setPointSize(ReportFontPoints);
+    return font;
+}
+
+// On a page one unit is one point, so the page's pixel size is its point size.
+QFont PageFont()
+{
+    QFont font = ReportFont();
+    font.setPixelSize(ReportFontPoints);
+    return font;
+}
+
+QImage PointImage()
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMeter = qRound(72 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+}
+
+TextMeasure::TextMeasure(const QFont& font, QPaintDevice* device)
+    : m_font(font), m_device(device), m_metrics(font, device)
+{
+}
+
+std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width) const
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    auto layout = std::make_unique<QTextLayout>(lines, m_font, m_device);
+    // Every line starts at the left edge, whatever the direction of its text.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (int i = 0;; ++i) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, i * TextHeight()));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+PageSurface::PageSurface(QPagedPaintDevice& device)
+    : m_device(device), m_measure(PageFont(), &device)
+{
+    if (!m_painter.begin(&device))
+        return;
+    const double scale = device.logicalDpiX() / 72.0;
+    m_painter.scale(scale, scale);
+    m_width = device.width() / scale;
+    m_height = device.height() / scale;
+    m_painter.setFont(PageFont());
+}
+
+void PageSurface::SetBold(bool bold)
+{
+    QFont font = m_painter.font();
+    font.setBold(bold);
+    m_painter.setFont(font);
+}
+
+void PageSurface::DrawText(const QString& text, double x, double y)
+{
+    m_painter.drawText(QPointF(x, y), text);
+}
+
+void PageSurface::DrawLayout(const QTextLayout& layout, double x, double y)
+{
+    if (layout.lineCount() == 0)
+        return;
+    layout.draw(&m_painter, QPointF(x, y - layout.lineAt(0).ascent()));
+}
+
+void PageSurface::SetPenWidth(double width)
+{
+    QPen pen = m_painter.pen();
+    pen.setWidthF(width);
+    m_painter.setPen(pen);
+}
+
+void PageSurface::DrawLine(double x1, double y1, double x2, double y2)
+{
+    m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PageSurface::NextPage()
+{
+    m_device.newPage();
+}
+
+MeasuringSurface::MeasuringSurface()
+    : m_image(PointImage()), m_measure(ReportFont(), &m_image)
+{
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QTextLayout;
+
+// The reports' font: "Helvetica" at 12 points.
+inline constexpr char ReportFontFamily[] = "Helvetica";
+inline constexpr int ReportFontPoints = 12;
+
+// Measures text in one font on one device.
+class TextMeasure {
+public:
+    TextMeasure(const QFont& font, QPaintDevice* device);
+
+    // The height of one line.
+    double TextHeight() const { return m_metrics.height(); }
+    // The width of the text drawn on one line.
+    double StringWidth(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+    // The text broken at its own line breaks and wrapped at width, one line
+    // every TextHeight() from the top; the first line's top is at 0. Its
+    // height is its line count times TextHeight().
+    std::unique_ptr<QTextLayout> Wrap(const QString& text, double width) const;
+
+private:
+    QFont m_font;
+    QPaintDevice* m_device;
+    QFontMetricsF m_metrics;
+};
+
+// The page of a printer or PDF writer, in the reports' font, measured in
+// points whatever the device's resolution.
+class PageSurface {
+public:
+    // Starts painting on the first page; IsActive() tells whether the device
+    // took it.
+    explicit PageSurface(QPagedPaintDevice& device);
+
+    bool IsActive() const { return m_painter.isActive(); }
+    double Width() const { return m_width; }
+    double Height() const { return m_height; }
+    double TextHeight() const { return m_measure.TextHeight(); }
+    // Measures on the page itself.
+    const TextMeasure& Measure() const { return m_measure; }
+
+    void SetBold(bool bold);
+    // Draws text on one line, its baseline at y.
+    void DrawText(const QString& text, double x, double y);
+    // Draws wrapped text with its first baseline at y.
+    void DrawLayout(const QTextLayout& layout, double x, double y);
+    double PenWidth() const { return m_painter.pen().widthF(); }
+    void SetPenWidth(double width);
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void NextPage();
+    // Finishes the document; false when the device failed.
+    bool End() { return m_painter.end(); }
+
+private:
+    QPagedPaintDevice& m_device;
+    QPainter m_painter;
+    double m_width = 0;
+    double m_height = 0;
+    TextMeasure m_measure;
+};
+
+// An off-screen picture of 1 x 1 pixels at 72 dots per inch, so its pixel is
+// the PDF page's point, measuring in the reports' font.
+class MeasuringSurface {
+public:
+    MeasuringSurface();
+    const TextMeasure& Measure() const { return m_measure; }
+
+private:
+    QImage m_image;
+    TextMeasure m_measure;
+};

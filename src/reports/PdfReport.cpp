@@ -1,0 +1,49 @@
+#include "reports/PdfReport.h"
+
+#include "core/FileTypes.h"
+#include "reports/PageSurface.h"
+#include "reports/ReportLayout.h"
+#include "reports/window_PDFView.h"
+#include "widgets/Dialogs.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
+
+void ExportReportPDF(const ReportInput& input)
+{
+    const std::optional<QString> path =
+        Dialogs::Current().SaveFile(FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"));
+    if (!path)
+        return;
+    const ReportRows result = ReadReportRows(input);
+    if (result.status != ReportRows::Status::Read) {
+        ShowMessage(result.Message());
+        return;
+    }
+    if (const auto error = WritePdfReport(*path, input.Name, result.rows)) {
+        ShowMessage(QStringLiteral("Export failed: ") + *error);
+        return;
+    }
+    window_PDFView* view = window_PDFView::Instance();
+    view->LoadPDF(*path);
+    view->Show();
+}
+
+std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    std::optional<QString> error;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        const MeasuringSurface measuring;
+        error = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure());
+    }
+    if (!error && !file.commit())
+        error = file.errorString();
+    return error;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "reports/ReportQuery.h"
+
+#include <optional>
+
+class QPrinter;
+
+// The printed report: reads the rows, then asks for a printer in the print
+// dialog and prints them. Failures end it with a message; a cancel silently.
+void PrintReports(const ReportInput& input);
+
+// Prints the rows on the whole page of printer. Returns the reason when it failed.
+std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows);

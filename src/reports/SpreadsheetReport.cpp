@@ -1,0 +1,320 @@
+#include "reports/SpreadsheetReport.h"
+
+#include "core/FileTypes.h"
+#include "core/Note.h"
+#include "core/Numbers.h"
+#include "core/TemporaryBeside.h"
+#include "widgets/Dialogs.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unzip.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+// The writer's own codes are the ones the report asks for.
+static_assert(LXW_BORDER_THIN == 1 && LXW_BORDER_THICK == 5 && LXW_ALIGN_LEFT == 1);
+
+namespace {
+
+// The most characters one cell holds.
+constexpr qsizetype MaxCellText = 32767;
+
+struct Column {
+    const char* header;
+    double width;
+};
+
+const std::array<Column, 12> Columns{{{"Priority", 8},
+                                      {"Category", 10.45},
+                                      {"Title", 29.45},
+                                      {"Details", 60.55},
+                                      {"Stage", 11.45},
+                                      {"Progress", 8.09},
+                                      {"Entry Date", 13.18},
+                                      {"Due Date", 12.36},
+                                      {"Started Date", 11.91},
+                                      {"Completion Date", 16.91},
+                                      {nullptr, 2},
+                                      {nullptr, 60.55}}};
+constexpr lxw_col_t NameColumn = 11;
+
+// A literal "_xHHHH_" that a spreadsheet program would read as an escaped character.
+bool LooksEscaped(QStringView text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    const auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    return std::all_of(text.begin() + i + 2, text.begin() + i + 6, hex);
+}
+
+bool Unfit(char16_t c)
+{
+    return c == 0 || c == 0xFFFE || c == 0xFFFF;
+}
+
+// The text as a cell can hold it: NUL would end the writer's C string and the
+// two non-characters are not allowed in XML, so they go; the cell's length
+// limit is kept; a literal "_xHHHH_" is escaped so it reads back as written.
+// What had to change goes into `changes`.
+QString FitCellText(const QString& text, QStringList& changes)
+{
+    const bool plain = text.size() <= MaxCellText && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+                           return c == u'_' || Unfit(c.unicode());
+                       });
+    if (plain)
+        return text;
+    QString fitted;
+    fitted.reserve(std::min(text.size(), MaxCellText));
+    bool removed = false;
+    bool cut = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (Unfit(c)) {
+            removed = true;
+            continue;
+        }
+        const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const bool escape = LooksEscaped(text, i);
+        if (fitted.size() + length + (escape ? 6 : 0) > MaxCellText) {
+            cut = true;
+            break;
+        }
+        if (escape)
+            fitted += "_x005F"_L1;
+        fitted += QStringView(text).mid(i, length);
+        i += length - 1;
+    }
+    if (removed)
+        changes << u"characters removed that a workbook cannot hold"_s;
+    if (cut)
+        changes << u"text cut to %1 characters"_s.arg(MaxCellText);
+    return fitted;
+}
+
+QString CellName(lxw_col_t column, lxw_row_t row)
+{
+    return QChar(u'A' + column) + QString::number(qulonglong(row) + 1);
+}
+
+lxw_format* AddFormat(lxw_workbook* workbook, uint8_t border)
+{
+    lxw_format* format = workbook_add_format(workbook);
+    format_set_border(format, border);
+    return format;
+}
+
+// The body's settings; the vertical alignment code 1 is "top".
+lxw_format* AddCellFormat(lxw_workbook* workbook)
+{
+    lxw_format* format = AddFormat(workbook, LXW_BORDER_THIN);
+    format_set_align(format, LXW_ALIGN_LEFT);
+    format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+    return format;
+}
+
+// Writes the cells, keeping the first error of the writer and the cells that
+// had to change.
+class ProgressSheet {
+public:
+    explicit ProgressSheet(lxw_worksheet* worksheet) : m_worksheet(worksheet) {}
+
+    lxw_error error = LXW_NO_ERROR;
+    QStringList changedCells;
+
+    void Fill(lxw_workbook* workbook, const QString& name, const QList<ReportRow>& rows)
+    {
+        for (lxw_col_t column = 0; column < Columns.size(); ++column)
+            Keep(worksheet_set_column(m_worksheet, column, column, Columns[column].width, nullptr));
+        lxw_format* header = AddFormat(workbook, LXW_BORDER_THICK);
+        format_set_bold(header);
+        for (lxw_col_t column = 0; Columns[column].header; ++column)
+            Text(column, 0, QString::fromLatin1(Columns[column].header), header);
+        if (!name.isEmpty())
+            Text(NameColumn, 0, u"Name = "_s + name, header);
+
+        lxw_format* body = AddCellFormat(workbook);
+        lxw_format* wrapped = AddCellFormat(workbook);
+        format_set_text_wrap(wrapped);
+        lxw_format* date = AddCellFormat(workbook);
+        format_set_num_format(date, "mm/dd/yyyy");
+
+        lxw_row_t row = 1;
+        for (const ReportRow& item : rows) {
+            Keep(worksheet_write_number(m_worksheet, row, 0, double(item.Priority), body));
+            Text(1, row, NoteCodes::CategoryName(item.Category), body);
+            Text(2, row, item.Title, body);
+            Text(3, row, item.Details, wrapped);
+            Text(4, row, NoteCodes::StageName(item.Stage), body);
+            Keep(worksheet_write_number(m_worksheet, row, 5, double(item.Progress), body));
+            Keep(WriteUSDate(m_worksheet, date, item.EntryDate, 6, row));
+            Keep(WriteUSDate(m_worksheet, date, item.DueDate, 7, row));
+            Keep(WriteUSDate(m_worksheet, date, item.StartedDate, 8, row));
+            Keep(WriteUSDate(m_worksheet, date, item.CompletionDate, 9, row));
+            ++row;
+        }
+    }
+
+private:
+    void Keep(int result)
+    {
+        if (error == LXW_NO_ERROR)
+            error = lxw_error(result);
+    }
+
+    void Text(lxw_col_t column, lxw_row_t row, const QString& text, lxw_format* format)
+    {
+        QStringList changes;
+        const QString fitted = FitCellText(text, changes);
+        if (!changes.isEmpty())
+            changedCells << CellName(column, row) + u": "_s + changes.join(u"; "_s);
+        Keep(worksheet_write_string(m_worksheet, row, column, fitted.toUtf8().constData(), format));
+    }
+
+    lxw_worksheet* m_worksheet;
+};
+
+// Whether a part ends with the end tag of its first element.
+bool EndsWhole(const QByteArray& head, const QByteArray& tail)
+{
+    qsizetype start = 0;
+    while ((start = head.indexOf('<', start)) >= 0 && start + 1 < head.size()
+           && (head[start + 1] == '?' || head[start + 1] == '!'))
+        ++start;
+    if (start < 0)
+        return false;
+    qsizetype end = start + 1;
+    while (end < head.size() && !QByteArrayView(" \t\r\n>/").contains(head[end]))
+        ++end;
+    return tail.trimmed().endsWith("</" + head.mid(start + 1, end - start - 1) + '>');
+}
+
+// The writer does not notice when its scratch files could not be written
+// (a full or limited temporary folder): the workbook then holds cut-off
+// parts. Reads every part back, checking its checksum and its end.
+std::optional<QString> CheckWorkbook(const QString& path)
+{
+    const unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return u"the written workbook cannot be read back"_s;
+    std::optional<QString> problem;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK && !problem; at = unzGoToNextFile(zip)) {
+        std::array<char, 256> part{};
+        unzGetCurrentFileInfo64(zip, nullptr, part.data(), part.size() - 1, nullptr, 0, nullptr, 0);
+        QByteArray head;
+        QByteArray tail;
+        int got = unzOpenCurrentFile(zip) == UNZ_OK ? 0 : -1;
+        while (got >= 0 && (got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0) {
+            if (head.size() < 512)
+                head += buffer.left(std::min(got, 512));
+            tail = tail.right(64) + buffer.left(got).right(64);
+        }
+        const bool intact = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
+        if (!intact || !EndsWhole(head, tail))
+            problem = u"the written workbook came out incomplete (%1); its scratch files in %2 may not have fit"_s.arg(
+                QString::fromUtf8(part.data()), QDir::toNativeSeparators(QDir::tempPath()));
+    }
+    unzClose(zip);
+    return problem;
+}
+
+SpreadsheetResult Failed(const QString& reason)
+{
+    return {u"Export failed: "_s + reason, {}};
+}
+
+QString ChangesMessage(const QStringList& cells)
+{
+    constexpr qsizetype Listed = 10;
+    QString text = u"Some cells were changed to fit the workbook:\n"_s + cells.mid(0, Listed).join(u'\n');
+    if (cells.size() > Listed)
+        text += u"\n... and %1 more"_s.arg(cells.size() - Listed);
+    return text;
+}
+
+}
+
+int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row)
+{
+    const auto cellRow = lxw_row_t(row);
+    const auto cellColumn = lxw_col_t(column);
+    const QStringList parts = text.split(u'/');
+    if (!text.trimmed().isEmpty() && parts.size() == 3) {
+        const qint64 month = Numbers::ToInt64(parts[0]);
+        const qint64 day = Numbers::ToInt64(parts[1]);
+        const qint64 year = Numbers::ToInt64(parts[2]);
+        // 9999 is the last year a spreadsheet date holds; the bounds also keep each part in range of int.
+        if (year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+            && QDate::isValid(int(year), int(month), int(day))) {
+            lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
+            return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
+        }
+    }
+    return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
+}
+
+SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
+{
+    TemporaryBeside file(path);
+    if (const auto error = file.Create())
+        return Failed(error->message);
+    // Named here because the C library's own default ignores TMPDIR.
+    QByteArray scratch = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.data();
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.Path()).constData(), &options);
+    if (!workbook)
+        return {u"Excel workbook could not be created"_s, {}};
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
+    if (!worksheet) {
+        workbook_close(workbook);
+        return {u"Worksheet could not be created"_s, {}};
+    }
+    ProgressSheet sheet(worksheet);
+    sheet.Fill(workbook, name, rows);
+    const lxw_error closed = workbook_close(workbook);
+    if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
+        return Failed(QString::fromUtf8(lxw_strerror(sheet.error != LXW_NO_ERROR ? sheet.error : closed)));
+    if (const auto problem = CheckWorkbook(file.Path()))
+        return Failed(*problem);
+    if (const auto error = file.PutInPlace())
+        return Failed(error->message);
+    return {std::nullopt, sheet.changedCells};
+}
+
+void ExportReportToExcel(const ReportInput& input)
+{
+    Dialogs& dialogs = Dialogs::Current();
+    if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
+        dialogs.Message(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
+        return;
+    }
+    const ReportRows result = ReadReportRows(input);
+    if (result.status != ReportRows::Status::Read) {
+        dialogs.Message((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
+                                                                             : u"Query failed: "_s)
+                        + result.error);
+        return;
+    }
+    const auto path = dialogs.SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
+    if (!path)
+        return;
+    const SpreadsheetResult written = WriteSpreadsheetReport(*path, input.Name, result.rows);
+    if (written.failure) {
+        dialogs.Message(*written.failure);
+        return;
+    }
+    dialogs.Message(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
+    if (!written.changedCells.isEmpty())
+        dialogs.Message(ChangesMessage(written.changedCells));
+}

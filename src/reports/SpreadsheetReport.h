@@ -1,0 +1,28 @@
+#pragma once
+
+#include "reports/ReportQuery.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct lxw_worksheet;
+struct lxw_format;
+
+// A date text "MM/DD/YYYY" (parts without padding too) as a date cell, or a
+// blank cell carrying the format when it names no day of the calendar.
+// Returns the writer's error code (0 when the cell was written).
+int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row);
+
+// What writing the workbook came to.
+struct SpreadsheetResult {
+    std::optional<QString> failure; // the whole message when nothing was written
+    QStringList changedCells;       // "D7: text cut to 32767 characters", in cell order
+};
+
+// Writes the workbook beside the file and renames it into place once complete.
+SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows);
+
+// The spreadsheet report command: rows, save dialog, workbook, messages.
+void ExportReportToExcel(const ReportInput& input);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QPdfDocument;
+class QPdfView;
+
+// The window that shows a saved PDF report. One exists at a time; closing it
+// ends it, and the next use makes a new one.
+class window_PDFView : public QWidget {
+    Q_OBJECT
+public:
+    // The one preview window; creates it when there is none.
+    static window_PDFView* Instance();
+    // The preview window if one exists, without creating it.
+    static window_PDFView* Existing();
+
+    // The preview control, filling the whole window.
+    QPdfView* WinPreviewControl1() const { return m_WinPreviewControl1; }
+    // Puts the file on show; an empty path changes nothing.
+    void LoadPDF(const QString& file);
+    // Shows the window and brings it to the front.
+    void Show();
+
+private:
+    window_PDFView();
+
+    QPdfDocument* m_document = nullptr;
+    QPdfView* m_WinPreviewControl1 = nullptr;
+};

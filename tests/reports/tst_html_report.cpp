@@ -1,0 +1,265 @@
+#include "core/FileTypes.h"
+#include "reports/HtmlReport.h"
+#include "support/ReportFailureRows.h"
+#include "support/ReportTest.h"
+#include "support/StoreFixtures.h"
+#include "support/WidgetsTestMain.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+struct Item {
+    qint64 priority = 0;
+    qint64 category = 1;
+    QString title = QStringLiteral("Plan");
+    QString details = QStringLiteral("Write it");
+    qint64 stage = 1;
+    qint64 progress = 40;
+    QString entry = QStringLiteral("05/07/2025");
+    QString due = QStringLiteral("06/01/2025");
+    QString started = QStringLiteral("05/08/2025");
+    QString completion;
+};
+
+NotePtr Make(const Item& item)
+{
+    auto note = std::make_shared<Note>();
+    *note = {item.category, item.details,  item.title, item.priority,   item.stage,
+             item.entry,    item.progress, item.due,   item.completion, item.started};
+    return note;
+}
+
+QString Head(const QString& title)
+{
+    return QStringLiteral("<!DOCTYPE html>\n"
+                          "<html lang=\"en\">\n"
+                          "<head>\n"
+                          "  <meta charset=\"UTF-8\">\n"
+                          "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n"
+                          "  <title>%1 Progress Report</title>\n"
+                          "  <style>\n"
+                          "    body { font-family: sans-serif; margin: 20px; }\n"
+                          "    .card { border-bottom: 1px solid #ccc; padding: 10px 0; }\n"
+                          "    .card-header { font-weight: bold; }\n"
+                          "    .card-details { margin: 5px 0; }\n"
+                          "    .card-footer { font-size: 0.9em; color: #555; }\n"
+                          "  </style>\n"
+                          "</head>\n"
+                          "<body>\n"
+                          "  <h1>%1 Progress Report</h1>\n"
+                          "  <hr>\n")
+        .arg(title);
+}
+
+const QString Tail = QStringLiteral("</body>\n</html>\n");
+
+QString Card(const QString& header, const QString& details, const QString& footer)
+{
+    return QStringLiteral("  <div class=\"card\">\n"
+                          "    <div class=\"card-header\">%1</div>\n"
+                          "    <div class=\"card-details\">%2</div>\n"
+                          "    <div class=\"card-footer\">%3</div>\n"
+                          "  </div>\n")
+        .arg(header, details, footer);
+}
+
+const QString PlainFooter =
+    QStringLiteral("Stage: In Progress | Progress: 40% | Entry: 05/07/2025 | Due: 06/01/2025<br>Started: 05/08/2025 "
+                   "| Completed: ");
+
+}
+
+// The HTML page, read back whole, and what the command shows and opens.
+class tst_html_report : public ReportTest {
+    Q_OBJECT
+
+    QString target() const { return folder() + QStringLiteral("/ProgressReport.html"); }
+
+    void exportTo(const QString& path, const QString& name, const QString& sql = all())
+    {
+        Run(ExportReportHTML, path, name, sql);
+    }
+
+private slots:
+    void init() { Reset(); }
+
+    void page_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<NoteList>("notes");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("no rows") << "Weekly" << NoteList() << Head("Weekly") + Tail;
+        QTest::newRow("empty name") << "" << NoteList{Make({})}
+                                    << Head("") + Card("Pri: 0 | Cat: Task | Title: Plan", "Write it", PlainFooter)
+                                           + Tail;
+        const QString marked = QStringLiteral("Q&A <b> \"x\" 'y' &amp;");
+        const QString encoded = QStringLiteral("Q&amp;A &lt;b&gt; &quot;x&quot; 'y' &amp;amp;");
+        QTest::newRow("markup in name, title, details")
+            << marked << NoteList{Make({.title = marked, .details = marked})}
+            << Head(encoded) + Card("Pri: 0 | Cat: Task | Title: " + encoded, encoded, PlainFooter) + Tail;
+        QTest::newRow("line endings") << "R" << NoteList{Make({.details = "one\r\ntwo\rthree\nfour\n\nfive\n"})}
+                                      << Head("R")
+                                             + Card("Pri: 0 | Cat: Task | Title: Plan",
+                                                    "one\r\ntwo\rthree<br>four<br><br>five<br>", PlainFooter)
+                                             + Tail;
+        QTest::newRow("ampersand before a line ending")
+            << "R" << NoteList{Make({.priority = 1, .details = "fish &\r\n"}), Make({.priority = 2, .details = "chips &\n"})}
+            << Head("R") + Card("Pri: 1 | Cat: Task | Title: Plan", "fish &amp;\r\n", PlainFooter)
+                   + Card("Pri: 2 | Cat: Task | Title: Plan", "chips &amp;<br>", PlainFooter) + Tail;
+        QTest::newRow("codes outside the tables")
+            << "R"
+            << NoteList{Make({.priority = 1, .category = 9, .stage = 7}),
+                        Make({.priority = 2, .category = -1, .stage = -1}),
+                        Make({.priority = 3, .category = 4, .stage = 2})}
+            << Head("R") + Card("Pri: 1 | Cat:  | Title: Plan", "Write it", QString(PlainFooter).replace("In Progress", "Unknown"))
+                   + Card("Pri: 2 | Cat:  | Title: Plan", "Write it", QString(PlainFooter).replace("In Progress", "Unknown"))
+                   + Card("Pri: 3 | Cat: Project | Title: Plan", "Write it", QString(PlainFooter).replace("In Progress", "Done"))
+                   + Tail;
+        QTest::newRow("numbers") << "R"
+                                 << NoteList{Make({.priority = -3, .category = 0, .stage = 0, .progress = 100}),
+                                             Make({.priority = 12, .category = 3, .stage = 0, .progress = -5})}
+                                 << Head("R")
+                                        + Card("Pri: -3 | Cat: Idea | Title: Plan", "Write it",
+                                               QString(PlainFooter).replace("In Progress | Progress: 40%",
+                                                                            "Waiting | Progress: 100%"))
+                                        + Card("Pri: 12 | Cat: Note | Title: Plan", "Write it",
+                                               QString(PlainFooter).replace("In Progress | Progress: 40%",
+                                                                            "Waiting | Progress: -5%"))
+                                        + Tail;
+        QTest::newRow("dates holding markup")
+            << "R"
+            << NoteList{Make({.entry = "<script>alert(\"x\")</script>", .due = "a&b", .started = "'q'", .completion = ">"})}
+            << Head("R")
+                   + Card("Pri: 0 | Cat: Task | Title: Plan", "Write it",
+                          "Stage: In Progress | Progress: 40% | Entry: &lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; "
+                          "| Due: a&amp;b<br>Started: 'q' | Completed: &gt;")
+                   + Tail;
+        QTest::newRow("empty texts") << "R" << NoteList{Make({.title = "", .details = "", .entry = "", .due = "", .started = ""})}
+                                     << Head("R")
+                                            + Card("Pri: 0 | Cat: Task | Title: ", "",
+                                                   "Stage: In Progress | Progress: 40% | Entry:  | Due: <br>Started:  "
+                                                   "| Completed: ")
+                                            + Tail;
+    }
+
+    void page()
+    {
+        QFETCH(QString, name);
+        QFETCH(NoteList, notes);
+        QFETCH(QString, expected);
+        store(notes);
+        exportTo(target(), name);
+        QCOMPARE(dialogs->messages, QStringList());
+        const QByteArray written = ReadBytes(target());
+        QCOMPARE(QString::fromUtf8(written), expected);
+        if (notes.isEmpty())
+            QCOMPARE(written.count('\n'), 19);
+    }
+
+    void page_keepsOtherScriptsAndCharacters()
+    {
+        const QString text = QStringLiteral("ünïcödé ✓ 😀 \t tab");
+        store({Make({.title = text, .details = text})});
+        exportTo(target(), text);
+        const QString written = QString::fromUtf8(ReadBytes(target()));
+        QCOMPARE(written.count(text), 4);
+    }
+
+    void command_asksForTheFileThenOpensIt()
+    {
+        store({Make({})});
+        exportTo(target(), "R");
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        const FileRequest request = dialogs->fileRequests.first();
+        QCOMPARE(request.kind, FileRequest::Kind::Save);
+        QCOMPARE(request.suggestedName, QStringLiteral("ProgressReport.html"));
+        QCOMPARE(request.filter, FileTypeGroups1::Html().NameFilter());
+        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        QCOMPARE(dialogs->openedUrls, QList<QUrl>{QUrl::fromLocalFile(target())});
+        QCOMPARE(dialogs->openedUrls.first().toString(), "file://" + target());
+    }
+
+    void command_cancelledDoesNothing()
+    {
+        ExportReportHTML({database(), all(), "R"});
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QVERIFY(dialogs->messages.isEmpty());
+        QVERIFY(dialogs->openedUrls.isEmpty());
+        QCOMPARE(FilesIn(folder()), QStringList());
+    }
+
+    void exportTwice_replacesThePage()
+    {
+        store(MakeNotes(3));
+        exportTo(target(), "First");
+        const QByteArray first = ReadBytes(target());
+        store({Make({})});
+        exportTo(target(), "Second");
+        QCOMPARE(QString::fromUtf8(ReadBytes(target())),
+                 Head("Second") + Card("Pri: 0 | Cat: Task | Title: Plan", "Write it", PlainFooter) + Tail);
+        QVERIFY(first.contains("First"));
+        QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.html"});
+        QCOMPARE(dialogs->openedUrls.size(), 2);
+    }
+
+    void readFailure_writesNothing_data() { TestSupport::AddReadFailureRows(); }
+
+    void readFailure_writesNothing()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        if (!setup.isEmpty())
+            RunSql(database(), setup);
+        exportTo(target(), "R", sql);
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->messages, QStringList{message});
+        QVERIFY(dialogs->openedUrls.isEmpty());
+        QCOMPARE(FilesIn(folder()), QStringList());
+    }
+
+    void writeFailure_keepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("sizeLimit"); // 0: none
+        QTest::newRow("disk full") << "ProgressReport.html" << qint64(200);
+        QTest::newRow("missing folder") << "missing/ProgressReport.html" << qint64(0);
+        QTest::newRow("a folder of that name") << "folder.html" << qint64(0);
+    }
+
+    void writeFailure_keepsTheOldFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, sizeLimit);
+        WriteBytes(target(), "<p>the old page</p>\r\n");
+        QVERIFY(QDir(folder()).mkdir("folder.html"));
+        store(MakeNotes(20));
+        RunFailing(ExportReportHTML, folder() + '/' + path, sizeLimit, QString(), target());
+        QVERIFY(dialogs->openedUrls.isEmpty());
+    }
+
+    void encodeHTML_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("entities once") << "&lt; & <>\"" << "&amp;lt; &amp; &lt;&gt;&quot;";
+        QTest::newRow("apostrophe and line endings stay") << "it's\r\n\n\r" << "it's\r\n\n\r";
+    }
+
+    void encodeHTML()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(EncodeHTML(text), expected);
+    }
+};
+
+PELLOMIR_WIDGETS_TEST_MAIN(tst_html_report)
+#include "tst_html_report.moc"

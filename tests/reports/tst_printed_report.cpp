@@ -1,0 +1,67 @@
+#include "ReportFixture.h"
+#include "support/ReportFailureRows.h"
+#include "support/StoreFixtures.h"
+#include "support/WidgetsTestMain.h"
+
+using namespace TestSupport;
+
+// The printed report's steps and messages: the query runs before the print
+// dialog, and every failure is told and ends the command.
+class tst_printed_report : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ReportFixture> fixture;
+
+    // Answers the next print dialog with a printer into the fixture's output.
+    void answerPrinter(const QString& path)
+    {
+        fixture->dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
+    }
+
+private slots:
+    void init() { fixture = std::make_unique<ReportFixture>(); }
+
+    void databaseFailure_beforeThePrintDialog_data() { TestSupport::AddReadFailureRows(); }
+
+    void databaseFailure_beforeThePrintDialog()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        if (!setup.isEmpty())
+            RunSql(fixture->Database(), setup);
+        answerPrinter(fixture->Output());
+        PrintReports(fixture->Input("Team", sql));
+        QCOMPARE(fixture->dialogs->messages, QStringList({message}));
+        QCOMPARE(fixture->dialogs->printDialogs, 0);
+        QVERIFY(!QFile::exists(fixture->Output()));
+    }
+
+    void cancelledPrintDialog_printsNothing_nextPrintAsksAgain()
+    {
+        fixture->Store({Item("Alpha")});
+        PrintReports(fixture->Input("Team"));
+        QCOMPARE(fixture->dialogs->printDialogs, 1);
+        QCOMPARE(fixture->dialogs->messages, QStringList());
+        QCOMPARE(FilesIn(fixture->dir.path()), QStringList({"Notes.sqlite"}));
+
+        answerPrinter(fixture->Output());
+        PrintReports(fixture->Input("Team"));
+        QCOMPARE(fixture->dialogs->printDialogs, 2);
+        QCOMPARE(ReadPdf(fixture->Output()).size(), 1);
+        QCOMPARE(fixture->dialogs->messages, QStringList());
+    }
+
+    void printerFailure_isToldAndEndsTheCommand()
+    {
+        fixture->Store({Item("Alpha")});
+        WriteBytes(fixture->dir.filePath("locked"), "a file, not a folder");
+        answerPrinter(fixture->dir.filePath("locked/report.pdf"));
+        PrintReports(fixture->Input("Team"));
+        QCOMPARE(fixture->dialogs->printDialogs, 1);
+        QCOMPARE(fixture->dialogs->messages, QStringList({"Print failed: the document could not be started"}));
+    }
+};
+
+PELLOMIR_WIDGETS_TEST_MAIN(tst_printed_report)
+#include "tst_printed_report.moc"

@@ -1,0 +1,142 @@
+#include "core/NoteStore.h"
+#include "core/Sqlite.h"
+#include "reports/ReportQuery.h"
+#include "support/ReportFailureRows.h"
+#include "support/StoreFixtures.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestSupport;
+
+// The query every report runs, read through the writers' own connection.
+class tst_report_query : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString database() const { return dir.filePath(QStringLiteral("Notes.sqlite")); }
+
+    static QString all() { return *ReportQueryText(5); }
+
+private slots:
+    void init() { QFile::remove(database()); }
+
+    void queryText_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("expected");
+        const QString head = QStringLiteral("SELECT Priority, Category, Title, Details, Stage, Progress, EntryDate, "
+                                            "DueDate, StartedDate, CompletionDate FROM Note ");
+        for (int category = 0; category <= 4; ++category)
+            QTest::addRow("category %d", category)
+                << qint64(category) << head + QStringLiteral("WHERE Category = %1 ORDER BY Priority").arg(category);
+        QTest::newRow("all") << qint64(5) << head + QStringLiteral("ORDER BY Priority");
+        QTest::newRow("six") << qint64(6) << QString();
+        QTest::newRow("minus one") << qint64(-1) << QString();
+        QTest::newRow("huge") << qint64(1) + (qint64(1) << 32) << QString();
+    }
+
+    void queryText()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportQueryText(type).value_or(QString()), expected);
+    }
+
+    void rows_comeInPriorityOrderWithRawValues()
+    {
+        RunSql(database(), {QString::fromLatin1(NoteStore::CreateTableSql),
+                            "INSERT INTO Note VALUES (9, 1, 'last', 'd', 0, 10, 'e', 'u', 's', 'c')",
+                            "INSERT INTO Note VALUES (0, 7, 'first', '', 3, 150, '', '', '', '')",
+                            "INSERT INTO Note VALUES (-1, 2, 'before first', NULL, -4, -5, NULL, NULL, NULL, NULL)",
+                            "INSERT INTO Note VALUES (0, 4, 'second, same priority', 'x', 1, 0, '', '', '', '')"});
+        const ReportRows result = ReadReportRows({database(), all(), QStringLiteral("name")});
+        QCOMPARE(result.status, ReportRows::Status::Read);
+        QStringList titles;
+        for (const ReportRow& row : result.rows)
+            titles << row.Title;
+        QCOMPARE(titles, QStringList({"before first", "first", "second, same priority", "last"}));
+        const ReportRow& odd = result.rows.at(1);
+        QCOMPARE(odd.Category, 7);
+        QCOMPARE(odd.Stage, 3);
+        QCOMPARE(odd.Progress, 150);
+        const ReportRow& last = result.rows.at(3);
+        QCOMPARE(QVariantList({last.Priority, last.Category, last.Title, last.Details, last.Stage, last.Progress,
+                               last.EntryDate, last.DueDate, last.StartedDate, last.CompletionDate}),
+                 QVariantList({9, 1, "last", "d", 0, 10, "e", "u", "s", "c"}));
+        QVERIFY(result.rows.at(0).Details.isEmpty());
+    }
+
+    void category_selectsOnlyItsRows()
+    {
+        QVERIFY(!NoteStore::Rewrite(database(), MakeNotes(10)));
+        const ReportRows result = ReadReportRows({database(), *ReportQueryText(3), QString()});
+        QCOMPARE(result.rows.size(), 2);
+        for (const ReportRow& row : result.rows)
+            QCOMPARE(row.Category, 3);
+    }
+
+    void failures_data() { TestSupport::AddReadFailureRows(); }
+
+    void failures()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        if (!setup.isEmpty())
+            RunSql(database(), setup);
+        const ReportRows result = ReadReportRows({database(), sql, QString()});
+        QVERIFY(result.status != ReportRows::Status::Read);
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.Message(), message);
+        // A report never creates the database it reads.
+        QCOMPARE(QFile::exists(database()), !setup.isEmpty());
+    }
+
+    // A file of unknown origin neither blocks the report nor keeps it busy for ever.
+    void foreignFile_failsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pipe") << "pipe" << "DB connect error: Notes.sqlite is not a regular file";
+        QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
+    }
+
+    void foreignFile_failsAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        if (kind == "pipe")
+            MakePipe(database());
+        else
+            RunSql(database(), {"CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                "SELECT x AS Priority, x AS Category, x AS Title, x AS Details, x AS Stage, "
+                                "x AS Progress, x AS EntryDate, x AS DueDate, x AS StartedDate, x AS CompletionDate "
+                                "FROM c"});
+        const qint64 limit = SqliteDatabase::SetStepLimit(1'000'000);
+        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        SqliteDatabase::SetStepLimit(limit);
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.Message(), message);
+    }
+
+    void damagedPage_failsTheQueryWhole()
+    {
+        QVERIFY(!NoteStore::Rewrite(database(), MakeNotes(3000)));
+        QByteArray bytes = ReadBytes(database());
+        // Garbage over the table's later pages: the first rows still read.
+        for (qsizetype i = bytes.size() / 2; i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+        WriteBytes(database(), bytes);
+        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        QCOMPARE(result.status, ReportRows::Status::QueryFailed);
+        QVERIFY(result.Message().startsWith(QStringLiteral("Query failed: ")));
+        QVERIFY(result.rows.isEmpty());
+    }
+};
+
+PELLOMIR_CORE_TEST_MAIN(tst_report_query)
+#include "tst_report_query.moc"

@@ -1,0 +1,364 @@
+#include "core/FileTypes.h"
+#include "reports/SpreadsheetReport.h"
+#include "support/ReportTest.h"
+#include "support/StoreFixtures.h"
+#include "support/WidgetsTestMain.h"
+#include "support/XlsxReader.h"
+
+#include <QDate>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace TestSupport;
+
+namespace {
+
+NotePtr Item(const QString& title, const QString& entryDate = QString())
+{
+    auto note = std::make_shared<Note>();
+    note->Title = title;
+    note->EntryDate = entryDate;
+    return note;
+}
+
+// The serial number a spreadsheet gives a day from March 1900 on.
+double Serial(int year, int month, int day)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+}
+
+const QStringList Headers{"Priority",   "Category", "Title",        "Details",        "Stage",
+                          "Progress",   "Entry Date", "Due Date", "Started Date", "Completion Date"};
+
+}
+
+// The workbook, read back with a reader of its own, and the command's messages.
+class tst_spreadsheet_report : public ReportTest {
+    Q_OBJECT
+
+    QString target() const { return folder() + QStringLiteral("/ProgressReport.xlsx"); }
+
+    void exportTo(const QString& path, const QString& name, const QString& sql = all())
+    {
+        Run(ExportReportToExcel, path, name, sql);
+    }
+
+    QString completeMessage() const { return QStringLiteral("Export complete  ") + target(); }
+
+private slots:
+    void init() { Reset(); }
+
+    void workbook_holdsTheRowsInTheirFormats()
+    {
+        auto note = Item("Plan the week", "05/07/2025");
+        note->Category = 2;
+        note->Details = "line one\nline two\r\nthree";
+        note->Priority = 7;
+        note->Stage = 1;
+        note->Progress = 45;
+        note->StartedDate = "02/30/2024";
+        note->CompletionDate = "02/29/2024";
+        store({note, Item("second")});
+        exportTo(target(), "Team");
+        QCOMPARE(dialogs->messages, QStringList{completeMessage()});
+
+        const XlsxReader book(target());
+        QCOMPARE(book.errors, QStringList());
+        QCOMPARE(book.sheetNames, QStringList{"Progress"});
+        for (int column = 0; column < Headers.size(); ++column) {
+            const QString cell = QChar('A' + column) + QStringLiteral("1");
+            QCOMPARE(book.cells.value(cell).value, Headers[column]);
+            const XlsxReader::Style header = book.StyleOf(cell);
+            QVERIFY(header.bold);
+            QCOMPARE(header.borders, QStringList(4, "thick"));
+        }
+        QVERIFY(!book.cells.contains("K1"));
+        QCOMPARE(book.cells.value("L1").value, QStringLiteral("Name = Team"));
+        QVERIFY(book.StyleOf("L1").bold);
+
+        // Row 2 holds the item of priority 0, row 3 the one of priority 7.
+        QCOMPARE(book.cells.value("C2").value, QStringLiteral("second"));
+        const auto cell = [&](const char* name) { return book.cells.value(QString::fromLatin1(name)); };
+        QCOMPARE(cell("A3").type, QString());
+        QCOMPARE(cell("A3").value, QStringLiteral("7"));
+        QCOMPARE(cell("B3").type, QStringLiteral("s"));
+        QCOMPARE(cell("B3").value, QStringLiteral("Reminder"));
+        QCOMPARE(cell("C3").value, QStringLiteral("Plan the week"));
+        QCOMPARE(cell("D3").value, QStringLiteral("line one\nline two\r\nthree"));
+        QCOMPARE(cell("E3").value, QStringLiteral("In Progress"));
+        QCOMPARE(cell("F3").value, QStringLiteral("45"));
+        QCOMPARE(cell("G3").value.toDouble(), Serial(2025, 5, 7));
+        QVERIFY(!cell("H3").hasValue);
+        QVERIFY(!cell("I3").hasValue);
+        QCOMPARE(cell("J3").value.toDouble(), Serial(2024, 2, 29));
+
+        for (const char* name : {"A3", "B3", "C3", "E3", "F3"}) {
+            const XlsxReader::Style body = book.StyleOf(QString::fromLatin1(name));
+            QCOMPARE(body.borders, QStringList(4, "thin"));
+            QCOMPARE(body.horizontal, QStringLiteral("left"));
+            QCOMPARE(body.vertical, QStringLiteral("top"));
+            QVERIFY(!body.wrap && !body.bold);
+            QCOMPARE(body.numberFormat, QString());
+        }
+        const XlsxReader::Style wrapped = book.StyleOf("D3");
+        QVERIFY(wrapped.wrap);
+        QCOMPARE(wrapped.borders, QStringList(4, "thin"));
+        QCOMPARE(wrapped.horizontal, QStringLiteral("left"));
+        for (const char* name : {"G3", "H3", "I3", "J3"}) {
+            const XlsxReader::Style date = book.StyleOf(QString::fromLatin1(name));
+            QCOMPARE(date.numberFormat, QStringLiteral("mm/dd/yyyy"));
+            QCOMPARE(date.borders, QStringList(4, "thin"));
+            QCOMPARE(date.horizontal, QStringLiteral("left"));
+        }
+    }
+
+    void columnWidths()
+    {
+        store({});
+        exportTo(target(), QString());
+        const XlsxReader book(target());
+        const QList<double> widths{8, 10.45, 29.45, 60.55, 11.45, 8.09, 13.18, 12.36, 11.91, 16.91, 2, 60.55};
+        QCOMPARE(book.widths.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        // Stored as whole pixels at 7 per unit plus 5 of padding.
+        for (int column = 0; column < widths.size(); ++column)
+            QCOMPARE(qRound(book.widths[column] * 7), qRound(widths[column] * 7) + 5);
+    }
+
+    void nameCell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("text") << " a & <b> ";
+    }
+
+    void nameCell()
+    {
+        QFETCH(QString, name);
+        store({});
+        exportTo(target(), name);
+        const XlsxReader book(target());
+        QCOMPARE(book.errors, QStringList());
+        QCOMPARE(book.cells.contains("L1"), !name.isEmpty());
+        if (!name.isEmpty())
+            QCOMPARE(book.cells.value("L1").value, "Name = " + name);
+        QCOMPARE(book.cells.keys().size(), Headers.size() + (name.isEmpty() ? 0 : 1));
+    }
+
+    void dateCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("serial"); // 0: a blank cell
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("three blanks") << "   " << 0.0;
+        QTest::newRow("padded") << "05/07/2025" << Serial(2025, 5, 7);
+        QTest::newRow("unpadded") << "5/7/2025" << Serial(2025, 5, 7);
+        QTest::newRow("one part") << "2025-05-07" << 0.0;
+        QTest::newRow("four parts") << "05/07/2025/1" << 0.0;
+        QTest::newRow("month 13") << "13/01/2025" << 0.0;
+        QTest::newRow("29 February 2023") << "02/29/2023" << 0.0;
+        QTest::newRow("29 February 2024") << "02/29/2024" << Serial(2024, 2, 29);
+        QTest::newRow("29 February 1900") << "02/29/1900" << 0.0;
+        QTest::newRow("29 February 2000") << "02/29/2000" << Serial(2000, 2, 29);
+        QTest::newRow("year 0") << "05/07/0000" << 0.0;
+        QTest::newRow("31 December 9999") << "12/31/9999" << Serial(9999, 12, 31);
+        QTest::newRow("year 10000") << "01/01/10000" << 0.0;
+        QTest::newRow("huge year") << "01/01/99999999999999999999" << 0.0;
+        QTest::newRow("letters") << "ab/cd/2025" << 0.0;
+        QTest::newRow("markup") << "<b>/&/\"" << 0.0;
+    }
+
+    void dateCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, serial);
+        store({Item("t", text)});
+        exportTo(target(), QString());
+        const XlsxReader book(target());
+        QCOMPARE(book.errors, QStringList());
+        const XlsxReader::Cell cell = book.cells.value("G2");
+        QVERIFY(book.cells.contains("G2"));
+        QCOMPARE(cell.hasValue, serial != 0);
+        if (serial != 0)
+            QCOMPARE(cell.value.toDouble(), serial);
+        QCOMPARE(book.StyleOf("G2").numberFormat, QStringLiteral("mm/dd/yyyy"));
+    }
+
+    void codesOutsideTheTables_giveEmptyCells()
+    {
+        auto note = Item("t");
+        note->Category = 8;
+        note->Stage = 3;
+        store({note});
+        exportTo(target(), QString());
+        const XlsxReader book(target());
+        for (const char* name : {"B2", "E2"}) {
+            QVERIFY(book.cells.contains(name));
+            QCOMPARE(book.cells.value(name).value, QString());
+            QCOMPARE(book.StyleOf(name).borders, QStringList(4, "thin"));
+        }
+    }
+
+    void noRows_givesTheHeaderRowOnly()
+    {
+        store({});
+        exportTo(target(), "N");
+        QCOMPARE(dialogs->messages, QStringList{completeMessage()});
+        const XlsxReader book(target());
+        QCOMPARE(book.cells.keys().size(), Headers.size() + 1);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QStringList>("setup"); // "none": no database file
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("no database file") << QStringList{"none"} << all() << "Database file was not found  %1" << false;
+        QTest::newRow("no table") << QStringList{"CREATE TABLE Other (x)"} << all() << "Query failed: no such table: Note"
+                                  << false;
+        QTest::newRow("not a database") << QStringList{"garbage"} << all() << "Query failed: file is not a database"
+                                        << false;
+        QTest::newRow("a folder") << QStringList{"folder"} << all() << "Could not open database  Notes.sqlite is not a regular file"
+                                  << false;
+        QTest::newRow("empty query") << QStringList{"CREATE TABLE Other (x)"} << QString() << "Query failed: " << false;
+    }
+
+    void messages()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        if (setup == QStringList{"folder"})
+            QVERIFY(QDir().mkdir(database()));
+        else if (setup == QStringList{"garbage"})
+            WriteBytes(database(), QByteArray(4096, 'x'));
+        else if (setup != QStringList{"none"})
+            RunSql(database(), setup);
+        exportTo(target(), "R", sql);
+        QCOMPARE(dialogs->messages, QStringList{message.replace("%1", database())});
+        QVERIFY(dialogs->fileRequests.isEmpty());
+        QCOMPARE(FilesIn(folder()), QStringList());
+    }
+
+    void command_asksForTheFileAfterReading()
+    {
+        store({Item("t")});
+        exportTo(target(), "R");
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        const FileRequest request = dialogs->fileRequests.first();
+        QCOMPARE(request.kind, FileRequest::Kind::Save);
+        QCOMPARE(request.suggestedName, QStringLiteral("ProgressReport.xlsx"));
+        QCOMPARE(request.filter, FileTypeGroups1::Excel().NameFilter());
+        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        QCOMPARE(dialogs->messages, QStringList{completeMessage()});
+        QVERIFY(dialogs->openedUrls.isEmpty());
+        QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
+    }
+
+    void command_cancelledDoesNothing()
+    {
+        store({Item("t")});
+        ExportReportToExcel({database(), all(), "R"});
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(FilesIn(folder()), QStringList());
+    }
+
+    void exportTwice_replacesTheWorkbook()
+    {
+        store({Item("first")});
+        exportTo(target(), "R");
+        store({Item("second")});
+        exportTo(target(), "R");
+        QCOMPARE(XlsxReader(target()).cells.value("C2").value, QStringLiteral("second"));
+        QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
+    }
+
+    void workbook_getsTheUsualPermissions()
+    {
+        ::umask(022);
+        store({Item("t")});
+        exportTo(target(), "R");
+        const auto usual = QFile::permissions(target());
+        QVERIFY(usual & QFile::WriteOwner);
+        QVERIFY(usual & QFile::ReadOther); // not a private scratch file's 0600
+        const auto kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(target(), kept));
+        exportTo(target(), "R");
+        QCOMPARE(QFile::permissions(target()) & ~(QFile::ReadUser | QFile::WriteUser), kept);
+    }
+
+    void writeFailure_keepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("sizeLimit"); // 0: none
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("workbook does not fit") << "ProgressReport.xlsx" << qint64(3000) << 1 << "";
+        // Scratch files hold the plain XML, many times the zipped size.
+        QTest::newRow("scratch files do not fit") << "ProgressReport.xlsx" << qint64(100000) << 3000
+                                                  << "came out incomplete (xl/worksheets/sheet1.xml)";
+        QTest::newRow("missing folder") << "missing/ProgressReport.xlsx" << qint64(0) << 1
+                                        << "No such file or directory";
+        QTest::newRow("a folder of that name") << "folder.xlsx" << qint64(0) << 1 << "cannot replace";
+    }
+
+    void writeFailure_keepsTheOldFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, sizeLimit);
+        QFETCH(int, rows);
+        QFETCH(QString, reason);
+        WriteBytes(target(), "an old workbook");
+        QVERIFY(QDir(folder()).mkpath("folder.xlsx/inside"));
+        NoteList notes;
+        for (int i = 0; i < rows; ++i)
+            notes << Item(QStringLiteral("item %1").arg(i), "01/02/2025");
+        store(notes);
+        RunFailing(ExportReportToExcel, folder() + '/' + path, sizeLimit, reason, target());
+    }
+
+    void unfitTexts_areChangedAndNamed()
+    {
+        const QString longText = QString(32767, u'é') + QStringLiteral("cut");
+        auto first = Item(longText);
+        first->Details = QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0xFFFF) + QStringLiteral("c");
+        auto second = Item(QStringLiteral("_x0041_ stays, \x01 and \x1f too"));
+        second->Priority = 1;
+        second->Details = QString(40000, u'd');
+        store({first, second});
+        exportTo(target(), QString(33000, u'n'));
+
+        QCOMPARE(dialogs->messages,
+                 QStringList({completeMessage(), "Some cells were changed to fit the workbook:\n"
+                                                 "L1: text cut to 32767 characters\n"
+                                                 "C2: text cut to 32767 characters\n"
+                                                 "D2: characters removed that a workbook cannot hold\n"
+                                                 "D3: text cut to 32767 characters"}));
+        const XlsxReader book(target());
+        QCOMPARE(book.errors, QStringList());
+        QCOMPARE(book.cells.value("L1").value, "Name = " + QString(32767 - 7, u'n'));
+        QCOMPARE(book.cells.value("C2").value, QString(32767, u'é'));
+        QCOMPARE(book.cells.value("D2").value, QStringLiteral("abc"));
+        QCOMPARE(book.cells.value("C3").value, QStringLiteral("_x0041_ stays, \x01 and \x1f too"));
+        QCOMPARE(book.cells.value("D3").value, QString(32767, u'd'));
+    }
+
+    void unfitTexts_manyAreSummed()
+    {
+        NoteList notes;
+        for (int i = 0; i < 12; ++i)
+            notes << Item(QStringLiteral("nul") + QChar(0));
+        store(notes);
+        exportTo(target(), QString());
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY(dialogs->messages[1].endsWith("C11: characters removed that a workbook cannot hold\n... and 2 more"));
+    }
+};
+
+PELLOMIR_WIDGETS_TEST_MAIN(tst_spreadsheet_report)
+#include "tst_spreadsheet_report.moc"

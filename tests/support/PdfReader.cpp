@@ -1,0 +1,72 @@
+#include "support/PdfReader.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+
+#include <poppler-qt6.h>
+
+namespace TestSupport {
+
+QList<PdfWord> PdfPage::Words(const QString& text) const
+{
+    QList<PdfWord> found;
+    for (const PdfWord& word : words)
+        if (word.text == text)
+            found.append(word);
+    return found;
+}
+
+PdfWord PdfPage::Word(const QString& text) const
+{
+    const QList<PdfWord> found = Words(text);
+    if (found.size() != 1) {
+        QTest::qFail(qPrintable(QStringLiteral("\"%1\" is on the page %2 times").arg(text).arg(found.size())),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    return found.first();
+}
+
+QStringList PdfPage::Texts() const
+{
+    QStringList texts;
+    for (const PdfWord& word : words)
+        texts.append(word.text);
+    return texts;
+}
+
+QList<PdfPage> ReadPdf(const QString& path)
+{
+    QList<PdfPage> pages;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked())
+        return pages;
+    for (int i = 0; i < document->numPages(); ++i) {
+        const std::unique_ptr<Poppler::Page> page = document->page(i);
+        PdfPage read{page->pageSizeF(), {}};
+        for (const auto& box : page->textList())
+            read.words.append({box->text(), box->boundingBox()});
+        pages.append(read);
+    }
+    return pages;
+}
+
+static double width(const QString& text, bool bold)
+{
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(12);
+    font.setBold(bold);
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+double PlainWidth(const QString& text)
+{
+    return width(text, false);
+}
+
+double BoldWidth(const QString& text)
+{
+    return width(text, true);
+}
+
+}
