@@ -317,10 +317,7 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(NoteStore::LoadLimits, limits);
         QFETCH(QString, message);
-        RunSql(path, {"CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                      "SELECT x AS Priority, 0 AS Category, " + title + " AS Title, '' AS Details, 0 AS Stage, "
-                      "0 AS Progress, '' AS EntryDate, '' AS DueDate, '' AS StartedDate, '' AS CompletionDate "
-                      "FROM c " + filter});
+        RunSql(path, {EndlessNoteView(title, filter)});
         const QByteArray before = ReadBytes(path);
         NoteStore::SetLoadLimits(limits);
 

@@ -251,10 +251,7 @@ private slots:
         else if (kind == "pipe")
             MakePipe(source);
         else if (kind == "endless view")
-            RunSql(source, {"CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                            "SELECT x AS Priority, x AS Category, x AS Title, x AS Details, x AS Stage, "
-                            "x AS Progress, x AS EntryDate, x AS DueDate, x AS StartedDate, x AS CompletionDate "
-                            "FROM c WHERE x < 0"});
+            RunSql(source, {EndlessNoteView("x", "WHERE x < 0")});
         else
             QVERIFY(QDir().mkpath(source));
         const QByteArray chosen = ReadBytes(source);

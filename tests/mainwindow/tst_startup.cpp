@@ -363,10 +363,7 @@ private slots:
         QTest::newRow("pipe") << QStringList{} << QByteArray("pipe")
                               << "Could not open database: Notes.sqlite is not a regular file";
         QTest::newRow("endless view")
-            << QStringList{"CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                           "SELECT x AS Priority, x AS Category, '' AS Title, '' AS Details, 0 AS Stage, "
-                           "0 AS Progress, '' AS EntryDate, '' AS DueDate, '' AS StartedDate, "
-                           "'' AS CompletionDate FROM c WHERE x < 0"}
+            << QStringList{EndlessNoteView("x", "WHERE x < 0")}
             << QByteArray() << "Query failed: the query ran too long and was stopped";
     }
 

@@ -112,10 +112,7 @@ private slots:
         if (kind == "pipe")
             MakePipe(database());
         else
-            RunSql(database(), {"CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                                "SELECT x AS Priority, x AS Category, x AS Title, x AS Details, x AS Stage, "
-                                "x AS Progress, x AS EntryDate, x AS DueDate, x AS StartedDate, x AS CompletionDate "
-                                "FROM c"});
+            RunSql(database(), {EndlessNoteView()});
         const qint64 limit = SqliteDatabase::SetStepLimit(1'000'000);
         const ReportRows result = ReadReportRows({database(), all(), QString()});
         SqliteDatabase::SetStepLimit(limit);

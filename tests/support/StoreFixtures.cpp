@@ -140,6 +140,15 @@ bool LeaveSideFiles(const QString& path, const QString& sql)
     return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
 }
 
+QString EndlessNoteView(const QString& title, const QString& filter)
+{
+    return QStringLiteral("CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                          "SELECT x AS Priority, x AS Category, %1 AS Title, '' AS Details, 0 AS Stage, "
+                          "0 AS Progress, '' AS EntryDate, '' AS DueDate, '' AS StartedDate, '' AS CompletionDate "
+                          "FROM c %2")
+        .arg(title, filter);
+}
+
 void MakePipe(const QString& path)
 {
     QFile::remove(path);

@@ -42,6 +42,10 @@ void AddSideFileCases();
 // Runs the case's statements on a stored database and kills the program;
 // false unless its journal or WAL stays beside the file.
 bool LeaveSideFiles(const QString& path, const QString& sql);
+// A view named Note over an endless recursive query, as a hostile file may
+// hold: `title` gives the Title column (from the counter x), `filter` follows
+// FROM ("WHERE x < 0" gives no row ever).
+QString EndlessNoteView(const QString& title = QStringLiteral("x"), const QString& filter = QString());
 // Makes a pipe at path; anything there before is removed.
 void MakePipe(const QString& path);
 
