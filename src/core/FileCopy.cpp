@@ -87,9 +87,10 @@ std::optional<FileError> FileCopy::Write()
         return error;
     if (auto error = RequireRegularFile(m_source))
         return error;
-    if (auto error = m_temporary.Create(m_destination))
-        return FileError{QStringLiteral("cannot write in %1: %2").arg(native(QFileInfo(m_destination).path()), error->message),
-                         error->number};
+    if (auto error = m_temporary.Create(m_destination)) {
+        const QString folder = native(QFileInfo(m_destination).path());
+        return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
+    }
     if (auto error = hasSideFiles(m_source) ? copyThroughSqlite() : copyBytes(m_temporary.descriptor()))
         return error;
     // The rename may only ever expose a complete file, even after a crash.

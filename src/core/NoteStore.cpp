@@ -142,7 +142,8 @@ public:
     void Count(const Note& note)
     {
         if (++m_rows > m_limits.rows)
-            throw SqliteError(QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
+            throw SqliteError(
+                QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
         m_chars += note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
                  + note.StartedDate.size() + note.CompletionDate.size();
         if (m_chars > m_limits.textChars)

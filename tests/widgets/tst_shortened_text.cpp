@@ -17,7 +17,7 @@ private slots:
         QTest::newRow("short lines, long whole") << "0123\n4567\n89" << "0123\n4567\n89";
         QTest::newRow("one long line") << "0123456789A" << "0123456789" + cut;
         QTest::newRow("a long line among short ones") << "ab\n0123456789ABC\ncd\n" << "ab\n0123456789" + cut + "\ncd\n";
-        QTest::newRow("too many lines") << QString("abc\n").repeated(11) << "abc\nabc\nabc\nabc\nabc\nabc\nabc\nabc\nabc\nabc\n" + cut;
+        QTest::newRow("too many lines") << QString("abc\n").repeated(11) << QString("abc\n").repeated(10) + cut;
         QTest::newRow("no half of a surrogate pair") << "012345678\U0001F642" << "012345678" + cut;
     }
 
