@@ -74,7 +74,8 @@ void TemporaryFile::RemoveLeftovers(const QString& destination)
     const QFileInfo info(destination);
     const QString pattern = info.fileName() + QString(Suffix).replace(QLatin1Char('X'), QLatin1Char('?'));
     const QDir folder = info.dir();
-    for (const QString& name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const auto everyKind = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
+    for (const QString& name : folder.entryList({pattern}, everyKind)) {
         const QString path = folder.filePath(name);
         const QByteArray encoded = QFile::encodeName(path);
         const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -364,7 +364,8 @@ private slots:
         const QStringList orphans{"Notes.sqlite.a1B2c3.tmp", "Notes.sqlite.a1B2c3.tmp-journal",
                                   "Notes.sqlite.zzzzzz.tmp"};
         const QStringList others{"Notes.sqlite.tmp", "Notes.sqlite.abcdefg.tmp", "Other.sqlite.abcdef.tmp",
-                                 "Notes.sqlite.abcdef.tmp.bak", "Notes.sqlite-journal.abcdef.tmp"};
+                                 "Notes.sqlite.abcdef.tmp.bak", "Notes.sqlite-journal.abcdef.tmp",
+                                 "NOTES.SQLITE.abcdef.TMP"};
         for (const QString& name : orphans + others)
             WriteBytes(dir.filePath(name), "left over");
         QVERIFY(QDir().mkpath(dir.filePath("kept")));
