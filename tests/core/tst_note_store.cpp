@@ -19,15 +19,6 @@ using Status = NoteStore::LoadResult::Status;
 
 Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
-namespace {
-
-QString countRows(const NoteList& notes)
-{
-    return QString::number(notes.size());
-}
-
-}
-
 class tst_note_store : public QObject {
     Q_OBJECT
 
@@ -251,7 +242,7 @@ private slots:
         expected.sort();
         QCOMPARE(FilesIn(dir.path()), expected);
         QCOMPARE(SqliteTool(*kept, "PRAGMA integrity_check; SELECT count(*) FROM Note"),
-                 "ok\n" + countRows(committed));
+                 "ok\n" + QString::number(committed.size()));
         QVERIFY(SameNotes(NoteStore::Load(*kept).notes, committed));
     }
 
