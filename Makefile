@@ -2,10 +2,14 @@
 # make test  installs what is missing, builds and runs every test
 # make bench builds and runs the benchmarks: store, list refill, commands, start-up,
 #            memory, PDF and exports
+# make sanitize builds in a second folder with AddressSanitizer and
+#               UndefinedBehaviorSanitizer and runs every test there
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench sanitize clean
 
 deps:
 	bash scripts/install-deps
@@ -29,5 +33,14 @@ bench: configure
 	./$(BUILD)/bench/pellomir-bench-pdf
 	./$(BUILD)/bench/pellomir-bench-exports
 
+# Any report fails its test: the sanitizers abort instead of going on.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

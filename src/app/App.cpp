@@ -72,6 +72,11 @@ void App::LoadSettings()
 
 void App::LoadNotesFromSQLite()
 {
+    try {
+        NoteStore::RemoveLeftovers(SQLiteFile());
+    } catch (const FileError&) {
+        // The load below reports the data folder that cannot be made.
+    }
     m_keepStoredFile = !ReloadNotes();
 }
 

@@ -1,5 +1,7 @@
 #include "core/FileCopy.h"
 
+#include "core/Sqlite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,35 +67,45 @@ void syncFolder(const QString& path)
         ::fsync(folder.fd);
 }
 
+// A journal or a WAL beside the file may hold what its own bytes lack.
+bool hasSideFiles(const QString& path)
+{
+    const QStringList sideFiles = SqliteDatabase::SideFiles(FileCopy::LinkTarget(path));
+    return QFileInfo::exists(sideFiles[0]) || QFileInfo::exists(sideFiles[1]);
 }
 
-FileCopy::FileCopy(const QString& source, const QString& destination) : m_source(source), m_destination(destination)
-{
 }
 
-FileCopy::~FileCopy()
+FileCopy::FileCopy(const QString& source, const QString& destination)
+    : m_source(source), m_destination(LinkTarget(destination))
 {
-    if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
 }
 
 std::optional<FileError> FileCopy::Write()
 {
     if (auto error = reach(Step::Open))
         return error;
+    if (auto error = RequireRegularFile(m_source))
+        return error;
+    if (auto error = m_temporary.Create(m_destination)) {
+        const QString folder = native(QFileInfo(m_destination).path());
+        return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
+    }
+    if (auto error = hasSideFiles(m_source) ? copyThroughSqlite() : copyBytes(m_temporary.descriptor()))
+        return error;
+    // The rename may only ever expose a complete file, even after a crash.
+    if (::fsync(m_temporary.descriptor()) != 0)
+        return FileError::fromErrno(QStringLiteral("cannot write ") + native(m_destination), errno);
+    return std::nullopt;
+}
+
+std::optional<FileError> FileCopy::copyBytes(int out)
+{
     const QString cannotRead = QStringLiteral("cannot read ") + native(m_source);
-    const Descriptor in(::open(QFile::encodeName(m_source).constData(), O_RDONLY | O_CLOEXEC));
+    // Never waits on a pipe put in the file's place after the check above.
+    const Descriptor in(::open(QFile::encodeName(m_source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.fd < 0)
         return FileError::fromErrno(cannotRead, errno);
-
-    QByteArray temporary = QFile::encodeName(m_destination + QStringLiteral(".XXXXXX.tmp"));
-    const Descriptor out(::mkstemps(temporary.data(), 4));
-    if (out.fd < 0) {
-        const int error = errno;
-        return FileError::fromErrno(QStringLiteral("cannot write in ") + native(QFileInfo(m_destination).path()), error);
-    }
-    m_temporary = temporary;
-
     const QString cannotWrite = QStringLiteral("cannot write ") + native(m_destination);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
@@ -104,13 +115,27 @@ std::optional<FileError> FileCopy::Write()
         if (got < 0)
             return FileError::fromErrno(cannotRead, errno);
         if (got == 0)
-            break;
-        if (!writeAll(out.fd, buffer.data(), got))
+            return std::nullopt;
+        if (!writeAll(out, buffer.data(), got))
             return FileError::fromErrno(cannotWrite, errno);
     }
-    // The rename may only ever expose a complete file, even after a crash.
-    if (::fsync(out.fd) != 0)
-        return FileError::fromErrno(cannotWrite, errno);
+}
+
+std::optional<FileError> FileCopy::copyThroughSqlite()
+{
+    SqliteDatabase source;
+    SqliteDatabase copy;
+    try {
+        if (!source.open(m_source, SqliteDatabase::Mode::Existing))
+            throw SqliteError(source.lastError());
+        if (!copy.open(m_temporary.path(), SqliteDatabase::Mode::Create))
+            throw SqliteError(copy.lastError());
+        // A scratch file until it is renamed into place: no journal beside it.
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        source.backupTo(copy);
+    } catch (const SqliteError& e) {
+        return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_source), e.message()), EIO};
+    }
     return std::nullopt;
 }
 
@@ -118,11 +143,11 @@ std::optional<FileError> FileCopy::PutInPlace()
 {
     auto error = reach(Step::Rename);
     if (!error)
-        error = RenameOver(QFile::decodeName(m_temporary), m_destination);
+        error = RenameOver(m_temporary.path(), m_destination);
     if (error)
         return FileError{QStringLiteral("cannot replace %1: %2").arg(native(m_destination), error->message),
                          error->number};
-    m_temporary.clear();
+    m_temporary.Release();
     return std::nullopt;
 }
 
@@ -145,10 +170,31 @@ bool FileCopy::SameFile(const QString& a, const QString& b)
 
 std::optional<FileError> FileCopy::RenameOver(const QString& from, const QString& to)
 {
+    for (const QString& sideFile : SqliteDatabase::SideFiles(to)) {
+        if (::unlink(QFile::encodeName(sideFile).constData()) != 0 && errno != ENOENT)
+            return FileError::fromErrno(QStringLiteral("cannot remove ") + native(sideFile), errno);
+    }
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return FileError::fromErrno(QString(), errno);
     syncFolder(to);
     return std::nullopt;
+}
+
+QString FileCopy::LinkTarget(const QString& path)
+{
+    QString target = path;
+    // Bounded, as the system bounds it: a loop of links ends somewhere unopenable.
+    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+std::optional<FileError> FileCopy::RequireRegularFile(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
 }
 
 void FileCopy::SetHook(std::function<std::optional<FileError>(Step)> hook)

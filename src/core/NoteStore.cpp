@@ -3,19 +3,21 @@
 #include "core/FileCopy.h"
 #include "core/FileError.h"
 #include "core/Sqlite.h"
+#include "core/TemporaryFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
-#include <cstdio>
 
 namespace NoteStore {
 
@@ -142,15 +144,88 @@ constexpr char InsertSql[] =
     "StartedDate, Title) VALUES (:Category, :CompletionDate, :Details, :DueDate, :EntryDate, :Priority, "
     ":Progress, :Stage, :StartedDate, :Title)";
 
-// A unique, empty file beside the destination for SQLite to fill.
-QString reserveTemporaryFile(const QString& path)
+LoadLimits& loadLimits()
 {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX.tmp"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw SqliteError(QStringLiteral("cannot create a file in %1: %2")
-                              .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), file.errorString()));
-    return file.fileName();
+    static LoadLimits limits;
+    return limits;
+}
+
+// Stops a load past its limits. The rows read so far earn the query more
+// steps, so only a query that runs on without giving rows is stopped.
+class LoadBounds {
+public:
+    explicit LoadBounds(SqliteDatabase& db) : m_limits(loadLimits())
+    {
+        db.setStopCheck(StepsPerCheck, [this] {
+            return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
+        });
+    }
+
+    void Count(const Note& note)
+    {
+        if (++m_rows > m_limits.rows)
+            throw SqliteError(
+                QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
+        m_chars += note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
+                 + note.StartedDate.size() + note.CompletionDate.size();
+        if (m_chars > m_limits.textChars)
+            throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
+                                  .arg(m_limits.textChars));
+    }
+
+private:
+    static constexpr int StepsPerCheck = 10'000;
+    const LoadLimits m_limits;
+    qint64 m_rows = 0;
+    qint64 m_chars = 0;
+    qint64 m_checks = 0;
+};
+
+// Where no file is: a link that points nowhere is worth a message, a missing
+// file is not.
+std::optional<QString> missingFileMessage(const QString& path)
+{
+    const QFileInfo link(path);
+    if (!link.isSymLink())
+        return std::nullopt;
+    return QStringLiteral("Could not open database: %1 links to %2, where no file was found")
+        .arg(link.fileName(), QDir::toNativeSeparators(FileCopy::LinkTarget(path)));
+}
+
+bool existsOrIsLink(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// A database and its side files under new names. The new names are linked
+// first and the old ones removed after, the main file's first, so a crash at
+// any instant leaves the file whole with its journal under one name or the
+// other. Where the file system has no hard links, plain renames do.
+std::optional<FileError> moveWithSideFiles(const QString& from, const QString& to)
+{
+    const QStringList sources = QStringList{from} + SqliteDatabase::SideFiles(from);
+    const QStringList targets = QStringList{to} + SqliteDatabase::SideFiles(to);
+    bool linked = true;
+    for (qsizetype i = 0; i < sources.size() && linked; ++i) {
+        if (existsOrIsLink(sources[i])
+            && ::link(QFile::encodeName(sources[i]).constData(), QFile::encodeName(targets[i]).constData()) != 0) {
+            const int error = errno;
+            for (qsizetype made = 0; made < i; ++made)
+                ::unlink(QFile::encodeName(targets[made]).constData());
+            if (error != EPERM && error != EOPNOTSUPP && error != EMLINK)
+                return FileError::fromErrno(QString(), error);
+            linked = false;
+        }
+    }
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QByteArray source = QFile::encodeName(sources[i]);
+        const int moved = linked ? ::unlink(source.constData())
+                                 : std::rename(source.constData(), QFile::encodeName(targets[i]).constData());
+        if (moved != 0 && errno != ENOENT && i == 0)
+            return FileError::fromErrno(QString(), errno);
+    }
+    return std::nullopt;
 }
 
 void renameOver(const QString& from, const QString& to)
@@ -205,25 +280,45 @@ void SetRewriteHook(std::function<void(RewriteStep)> hook)
     rewriteHook() = std::move(hook);
 }
 
+void SetLoadLimits(const LoadLimits& limits)
+{
+    loadLimits() = limits;
+}
+
 LoadResult Load(const QString& path)
 {
     LoadResult result;
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return result;
+    if (!QFileInfo::exists(path)) {
+        if (auto message = missingFileMessage(path)) {
+            result.status = LoadResult::Status::Failed;
+            result.message = *message;
+        }
+        return result;
+    }
 
     result.status = LoadResult::Status::Failed;
+    // A pipe or a device would block the open or never end.
+    if (auto error = FileCopy::RequireRegularFile(path)) {
+        result.message = QStringLiteral("Could not open database: ") + error->message;
+        return result;
+    }
     SqliteDatabase db;
-    if (!db.open(path, SqliteDatabase::Mode::ReadOnly)) {
+    if (!db.open(path, SqliteDatabase::Mode::Existing)) {
         result.message = QStringLiteral("Could not open database: ") + db.lastError();
         return result;
     }
     try {
+        LoadBounds bounds(db);
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;
         NoteBlocks blocks;
-        while (query.step())
+        while (query.step()) {
             result.notes.append(readNote(query, columns, dates, blocks));
+            bounds.Count(*result.notes.constLast());
+        }
     } catch (const SqliteError& e) {
         result.notes.clear();
         result.message = QStringLiteral("Query failed: ") + e.message();
@@ -235,10 +330,13 @@ LoadResult Load(const QString& path)
 
 std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
 {
-    QString tempPath;
+    const QString target = FileCopy::LinkTarget(path);
+    TemporaryFile temporary;
     try {
         reach(RewriteStep::Create);
-        tempPath = reserveTemporaryFile(path);
+        if (auto error = temporary.Create(target))
+            throw SqliteError(QStringLiteral("cannot create a file in %1: %2")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), error->message));
     } catch (const SqliteError& e) {
         // Without a file beside it the old database can't be replaced.
         const bool replacing = QFileInfo::exists(path);
@@ -246,35 +344,48 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
             + e.message();
     }
 
-    std::optional<QString> failure = writeDatabase(tempPath, notes);
-    if (!failure) {
-        try {
-            renameOver(tempPath, path);
-        } catch (const FileError& e) {
-            failure = QStringLiteral("Could not overwrite Notes.sqlite: ") + e.message;
-        }
+    if (auto failure = writeDatabase(temporary.path(), notes))
+        return failure;
+    try {
+        renameOver(temporary.path(), target);
+    } catch (const FileError& e) {
+        return QStringLiteral("Could not overwrite Notes.sqlite: ") + e.message;
     }
-    if (failure) {
-        QFile::remove(tempPath);
-        QFile::remove(tempPath + QStringLiteral("-journal"));
-    }
-    return failure;
+    temporary.Release();
+    return std::nullopt;
 }
 
 std::optional<QString> KeepAside(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(FileCopy::LinkTarget(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString kept = info.dir().filePath(QStringLiteral("%1 (unreadable %2).%3")
-                                           .arg(info.completeBaseName(), stamp, info.suffix()));
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = info.dir().filePath(QStringLiteral("%1 (unreadable %2-%3).%4")
-                                       .arg(info.completeBaseName(), stamp).arg(n).arg(info.suffix()));
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
-        *error = FileError::fromErrno(QString(), errno).message;
+    const auto keptName = [&](int n) {
+        const QString tag = n == 1 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(n);
+        return info.dir().filePath(
+            QStringLiteral("%1 (unreadable %2).%3").arg(info.completeBaseName(), tag, info.suffix()));
+    };
+    const auto taken = [](const QString& kept) {
+        for (const QString& name : QStringList{kept} + SqliteDatabase::SideFiles(kept)) {
+            if (existsOrIsLink(name))
+                return true;
+        }
+        return false;
+    };
+    QString kept = keptName(1);
+    for (int n = 2; taken(kept); ++n)
+        kept = keptName(n);
+    if (auto failure = moveWithSideFiles(info.filePath(), kept)) {
+        *error = failure->message;
         return std::nullopt;
     }
     return kept;
+}
+
+void RemoveLeftovers(const QString& path)
+{
+    // Both folders, should the link have moved since the writer was killed.
+    TemporaryFile::RemoveLeftovers(path);
+    TemporaryFile::RemoveLeftovers(FileCopy::LinkTarget(path));
 }
 
 }

@@ -1,5 +1,7 @@
 #include "core/SettingsFile.h"
 
+#include "core/FileCopy.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -20,6 +22,9 @@ ReadResult Read(const QString& path)
     QFile file(path);
     if (!file.exists())
         return result;
+    // A pipe or a device would block the read or never end.
+    if ((result.error = FileCopy::RequireRegularFile(path)))
+        return result;
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = lastError(file);
@@ -36,7 +41,8 @@ ReadResult Read(const QString& path)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end of the line is an error too.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
     if (utf8.hasError()) {
         text = QString::fromLatin1(line);
@@ -48,6 +54,8 @@ ReadResult Read(const QString& path)
 
 std::optional<FileError> Write(const QString& path, const QString& text)
 {
+    if (auto error = FileCopy::RequireRegularFile(path))
+        return error;
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))

@@ -15,10 +15,12 @@ struct ReadResult {
 };
 
 // The first line, trimmed. Text that is not valid UTF-8 is read as Latin-1 so
-// nothing is lost, and reported as an error alongside the line.
+// nothing is lost, and reported as an error alongside the line. Something
+// other than a regular file is not read: an error.
 ReadResult Read(const QString& path);
 
 // Replaces the file with the trimmed text and a line ending, all or nothing.
+// Something other than a regular file in its place is left alone, with an error.
 std::optional<FileError> Write(const QString& path, const QString& text);
 
 }

@@ -4,11 +4,33 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 static QString errorOf(sqlite3* db)
 {
+    // Only a stop check interrupts a statement; SQLite's word for it says nothing.
+    if (sqlite3_errcode(db) == SQLITE_INTERRUPT)
+        return QStringLiteral("the query ran too long and was stopped");
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+static qint64& stepLimit()
+{
+    // Far beyond what reading or sorting ten million rows takes.
+    static qint64 limit = 1'000'000'000;
+    return limit;
+}
+
+// A file may come from anywhere: no schema tricks, no functions with side
+// effects inside views or triggers, no extensions, early checks of damaged pages.
+static bool defend(sqlite3* db)
+{
+    return sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
@@ -102,9 +124,20 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
     // A connection lives within one call on one thread, so SQLite's own
     // locking around every column read is pure cost.
     const int flags = SQLITE_OPEN_NOMUTEX
-                      | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
+                      | (mode == Mode::ReadOnly   ? SQLITE_OPEN_READONLY
+                         : mode == Mode::Existing ? SQLITE_OPEN_READWRITE
+                                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A file of our own making needs no defences, and they would refuse its journal_mode=OFF.
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK
+        && (mode == Mode::Create || defend(m_db))) {
+        if (mode != Mode::Create) {
+            constexpr int StepsPerCheck = 10'000;
+            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = stepLimit()]() mutable {
+                return ++checks * StepsPerCheck > limit;
+            });
+        }
         return true;
+    }
     m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
     close();
     return false;
@@ -114,6 +147,7 @@ void SqliteDatabase::close()
 {
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_stop = nullptr;
 }
 
 QString SqliteDatabase::lastError() const
@@ -129,4 +163,33 @@ void SqliteDatabase::exec(const QString& sql)
         sqlite3_free(error);
         throw SqliteError(message);
     }
+}
+
+void SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
+{
+    m_stop = std::move(stop);
+    sqlite3_progress_handler(
+        m_db, steps, [](void* check) { return int((*static_cast<std::function<bool()>*>(check))()); }, &m_stop);
+}
+
+qint64 SqliteDatabase::SetStepLimit(qint64 steps)
+{
+    return std::exchange(stepLimit(), steps);
+}
+
+void SqliteDatabase::backupTo(SqliteDatabase& target)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!backup)
+        throw SqliteError(errorOf(target.m_db));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    // Finishing puts the error of a failed step on the target connection.
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        throw SqliteError(errorOf(target.m_db));
+}
+
+QStringList SqliteDatabase::SideFiles(const QString& path)
+{
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -46,14 +48,20 @@ private:
 
 class SqliteDatabase {
 public:
-    enum class Mode { ReadOnly, Create };
+    // Existing: a file that must exist, opened for reading and writing as
+    // SQLite recovers a database (a hot journal is rolled back, a WAL is read
+    // and checkpointed); it falls back to reading only where the file cannot
+    // be written. Create: a new or empty file of our own.
+    enum class Mode { ReadOnly, Existing, Create };
 
     SqliteDatabase() = default;
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Reporting form: false on failure, lastError() tells why.
+    // Reporting form: false on failure, lastError() tells why. A file that
+    // may come from elsewhere (ReadOnly, Existing) is opened with SQLite's
+    // defences for untrusted files.
     bool open(const QString& path, Mode mode);
     void close();
     QString lastError() const;
@@ -64,7 +72,22 @@ public:
     void rollback() { exec(QStringLiteral("ROLLBACK")); }
     sqlite3* handle() const { return m_db; }
 
+    // Asked every `steps` steps of SQLite's machine while a statement runs;
+    // true stops the statement with an error. It replaces the check that a
+    // connection to a file of unknown origin starts with: a stop once
+    // a billion steps have run in all, so that no view keeps us busy for ever.
+    void setStopCheck(int steps, std::function<bool()> stop);
+    // Tests lower that limit through this; it returns the limit it replaced.
+    static qint64 SetStepLimit(qint64 steps);
+    // Copies the whole committed content of this database into `target`,
+    // an open database of our own; throws SqliteError.
+    void backupTo(SqliteDatabase& target);
+
+    // The files SQLite keeps beside a database while it changes it.
+    static QStringList SideFiles(const QString& path);
+
 private:
     sqlite3* m_db = nullptr;
     QString m_openError;
+    std::function<bool()> m_stop;
 };

@@ -39,6 +39,12 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
 }
 
+// The longest texts shown whole: in a one-line field, in a paragraph of the
+// details and in all the details. Laying out more takes seconds.
+constexpr qsizetype FieldLimit = 10'000;
+constexpr qsizetype DetailsLineLimit = 10'000;
+constexpr qsizetype DetailsLimit = 1'000'000;
+
 // The details as the user sees and typed them. Plain text would turn no-break
 // spaces into spaces and line separators into line feeds; only the breaks the
 // area keeps between its paragraphs (and around pasted tables) become LF.
@@ -216,23 +222,29 @@ void EditNoteWindow::SetCurrentNote(NotePtr note)
 {
     if (note) {
         m_popNotePriorityField->setCurrentIndex(nearestRow(note->Priority, m_popNotePriorityField));
-        m_NoteTitleField->setText(note->Title);
-        m_NoteDetailsArea->setPlainText(note->Details);
+        ShowText(m_NoteTitleField, m_title, note->Title);
+        // Shortened details can't be edited: saving them would cut the item's text.
+        const QString details = ShortenedText(note->Details, DetailsLineLimit, DetailsLimit);
+        m_NoteDetailsArea->setPlainText(details);
+        m_NoteDetailsArea->setReadOnly(details != note->Details);
+        m_details = {note->Details, detailsText(*m_NoteDetailsArea)};
         ClearSegments();
         // A category without a segment leaves none selected; Save then keeps it.
         if (note->Category >= 0 && note->Category < m_NoteCategory->SegmentCount())
             m_NoteCategory->SelectSegment(int(note->Category));
         m_popNoteStageField->setCurrentIndex(nearestRow(note->Stage, m_popNoteStageField));
         m_NoteProgressField->setText(QString::number(note->Progress));
-        m_NoteEntryDateField->setText(note->EntryDate);
-        m_NoteDueDateField->setText(note->DueDate);
-        m_NoteStartedDateField->setText(note->StartedDate);
-        m_NoteCompletionDateField->setText(note->CompletionDate);
-        m_detailsGiven = note->Details;
+        ShowText(m_NoteEntryDateField, m_entryDate, note->EntryDate);
+        ShowText(m_NoteDueDateField, m_dueDate, note->DueDate);
+        ShowText(m_NoteStartedDateField, m_startedDate, note->StartedDate);
+        ShowText(m_NoteCompletionDateField, m_completionDate, note->CompletionDate);
         mIsNew = false;
     } else {
+        m_title = m_details = m_entryDate = m_dueDate = m_startedDate = m_completionDate = {};
         m_NoteTitleField->clear();
+        m_NoteTitleField->setReadOnly(false);
         m_NoteDetailsArea->clear();
+        m_NoteDetailsArea->setReadOnly(false);
         m_NoteEntryDateField->setText(today());
         m_NoteCategory->SelectSegment(1);
         m_popNotePriorityField->setCurrentIndex(0);
@@ -241,11 +253,18 @@ void EditNoteWindow::SetCurrentNote(NotePtr note)
         m_NoteDueDateField->clear();
         m_NoteStartedDateField->clear();
         m_NoteCompletionDateField->clear();
-        m_detailsGiven.clear();
         mIsNew = true;
     }
-    m_detailsShown = detailsText(*m_NoteDetailsArea);
     mNote = std::move(note);
+}
+
+void EditNoteWindow::ShowText(TextField* field, ShownText& memo, const QString& text)
+{
+    const QString shown = ShortenedText(text, FieldLimit, FieldLimit);
+    field->setText(shown);
+    if (field == m_NoteTitleField)
+        field->setReadOnly(shown != text);
+    memo = {text, field->text()};
 }
 
 void EditNoteWindow::ClearSegments()
@@ -327,15 +346,14 @@ void EditNoteWindow::btnSave_Pressed()
 {
     // For an add the first read creates the item; the rest write into it.
     CurrentNote()->Priority = m_popNotePriorityField->currentIndex();
-    CurrentNote()->Title = m_NoteTitleField->text();
-    const QString details = detailsText(*m_NoteDetailsArea);
-    CurrentNote()->Details = details == m_detailsShown ? m_detailsGiven : details;
+    CurrentNote()->Title = m_title.Saved(m_NoteTitleField->text());
+    CurrentNote()->Details = m_details.Saved(detailsText(*m_NoteDetailsArea));
     CurrentNote()->Stage = m_popNoteStageField->currentIndex();
     CurrentNote()->Progress = Numbers::ToInt64(m_NoteProgressField->text());
-    CurrentNote()->EntryDate = m_NoteEntryDateField->text();
-    CurrentNote()->DueDate = m_NoteDueDateField->text();
-    CurrentNote()->StartedDate = m_NoteStartedDateField->text();
-    CurrentNote()->CompletionDate = m_NoteCompletionDateField->text();
+    CurrentNote()->EntryDate = m_entryDate.Saved(m_NoteEntryDateField->text());
+    CurrentNote()->DueDate = m_dueDate.Saved(m_NoteDueDateField->text());
+    CurrentNote()->StartedDate = m_startedDate.Saved(m_NoteStartedDateField->text());
+    CurrentNote()->CompletionDate = m_completionDate.Saved(m_NoteCompletionDateField->text());
     // With no segment selected the item keeps its category.
     if (const int selected = m_NoteCategory->SelectedSegment(); selected >= 0)
         CurrentNote()->Category = selected;

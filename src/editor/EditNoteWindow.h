@@ -91,13 +91,22 @@ private:
     void btnCancel_Pressed();
     void CloseEditor(int result);
 
+    // A text as handed in and as its control gave it back when shown. While
+    // the control still shows it unchanged, Save keeps the text handed in:
+    // line breaks the text area would normalise, and the whole of a long
+    // text shown shortened, stay as they were.
+    struct ShownText {
+        QString given;
+        QString shown;
+        QString Saved(const QString& now) const { return now == shown ? given : now; }
+    };
+    // Shows a text in a field, shortened when long; a shortened title is read-only.
+    void ShowText(TextField* field, ShownText& memo, const QString& text);
+
     NotePtr mNote;
     bool mIsNew = false;
     bool m_closing = false;
-    // Details as handed in and as the text area gave them back when shown,
-    // so unchanged details keep line breaks the text area would normalise.
-    QString m_detailsGiven;
-    QString m_detailsShown;
+    ShownText m_title, m_details, m_entryDate, m_dueDate, m_startedDate, m_completionDate;
 
     FixedLayout* m_layout = nullptr;
     QLabel* m_lblTitle = nullptr;

@@ -1,5 +1,6 @@
 #include "reports/ReportQuery.h"
 
+#include "core/FileCopy.h"
 #include "core/Sqlite.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
@@ -47,6 +48,12 @@ struct Columns {
 ReportRows ReadReportRows(const ReportInput& input)
 {
     ReportRows result;
+    // A pipe or a device would block the open or never end.
+    if (auto error = FileCopy::RequireRegularFile(input.DatabasePath)) {
+        result.status = ReportRows::Status::ConnectFailed;
+        result.error = error->message;
+        return result;
+    }
     SqliteDatabase db;
     // Read-only: a report never creates or changes the database file. An
     // empty path would open a private temporary database instead.

@@ -124,3 +124,33 @@ void UseSmallestFontSize(const QList<QWidget*>& controls)
         control->setFont(font);
     }
 }
+
+// A cut that never splits a surrogate pair.
+static QString head(QStringView text, qsizetype length)
+{
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.first(length).toString() + QChar(0x2026);
+}
+
+QString ShortenedText(const QString& text, qsizetype lineLimit, qsizetype totalLimit)
+{
+    if (text.size() <= qMin(lineLimit, totalLimit))
+        return text;
+    QString shown;
+    bool cut = false;
+    for (qsizetype start = 0; start <= text.size() && shown.size() <= totalLimit;) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        cut = cut || line.size() > lineLimit;
+        shown += line.size() > lineLimit ? head(line, lineLimit) : line.toString();
+        if (end < text.size())
+            shown += u'\n';
+        start = end + 1;
+    }
+    if (shown.size() > totalLimit)
+        return head(shown, totalLimit);
+    return cut ? shown : text;
+}

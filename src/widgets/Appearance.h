@@ -45,9 +45,16 @@ QFont FontToFit(QFont font, const QList<TextWidth>& texts);
 // Steps the control's font down until text fits within width, so a caption
 // is never cut off where the System font is wider than the layout allows.
 void ShrinkFontToFit(QWidget* control, const QString& text, int width);
+
 // The same for a drop-down at its current size: every row fits its text field.
 void ShrinkFontToFit(QComboBox* list);
 
 // Gives every control the smallest font size among them, so controls that
 // stand together read alike.
 void UseSmallestFontSize(const QList<QWidget*>& controls);
+
+// What a control shows of a text: each line cut after lineLimit characters
+// and the whole after totalLimit, each cut ending in "…", since laying out a
+// text of megabytes takes seconds. The text itself is returned when nothing
+// is cut; the stored text is never touched.
+QString ShortenedText(const QString& text, qsizetype lineLimit, qsizetype totalLimit);

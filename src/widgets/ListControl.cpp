@@ -1,5 +1,7 @@
 #include "widgets/ListControl.h"
 
+#include "widgets/Appearance.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QHeaderView>
@@ -26,7 +28,7 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return textAt(index.row(), index.column());
+        return ListControl::ShownCellText(textAt(index.row(), index.column()));
     }
 
     QString textAt(int row, int column) const
@@ -273,6 +275,13 @@ void ListControl::SetHeaderPainter(HeaderPainter painter)
 void ListControl::SetCellPainter(CellPainter painter)
 {
     static_cast<CellDelegate*>(itemDelegate())->painter = std::move(painter);
+}
+
+QString ListControl::ShownCellText(const QString& text)
+{
+    // Far wider than any column; a cell lays out only what it shows.
+    constexpr qsizetype Limit = 1000;
+    return ShortenedText(text, Limit, Limit);
 }
 
 void ListControl::mouseDoubleClickEvent(QMouseEvent* event)

@@ -46,6 +46,10 @@ public:
     int SelectedRowIndex() const;
     void SetSelectedRowIndex(int row);
 
+    // The text a cell shows of its text: a long one shortened, so painting
+    // stays quick; CellTextAt still gives the whole text.
+    static QString ShownCellText(const QString& text);
+
     void SetHeaderPainter(HeaderPainter painter);
     void SetCellPainter(CellPainter painter);
 

@@ -1,6 +1,7 @@
 #include "core/FileError.h"
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
+#include "core/TemporaryFile.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
 
@@ -16,13 +17,21 @@ using namespace TestSupport;
 using Step = NoteStore::RewriteStep;
 using Status = NoteStore::LoadResult::Status;
 
-Q_DECLARE_METATYPE(NoteList)
+Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 class tst_note_store : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
     QString path;
+
+    void leaveSideFiles()
+    {
+        QFETCH(NoteList, stored);
+        QFETCH(QString, sql);
+        QVERIFY(!NoteStore::Rewrite(path, stored));
+        QVERIFY(LeaveSideFiles(path, sql));
+    }
 
 private slots:
     void init()
@@ -32,7 +41,12 @@ private slots:
         QDir().mkpath(dir.path());
     }
 
-    void cleanup() { NoteStore::SetRewriteHook({}); }
+    void cleanup()
+    {
+        NoteStore::SetRewriteHook({});
+        NoteStore::SetLoadLimits({});
+    }
+
 
     void rewrite_createsExactSchema()
     {
@@ -148,6 +162,18 @@ private slots:
             << QStringList{"CREATE TABLE Note (Priority, Category, Title, Details, Stage, Progress, EntryDate, "
                            "StartedDate, CompletionDate)"}
             << "Query failed: no such column: DueDate";
+        QTest::newRow("Note is a view")
+            << QByteArray()
+            << QStringList{"CREATE TABLE Items (Title TEXT, Rank INTEGER)", "INSERT INTO Items VALUES ('seen', 3)",
+                           "CREATE VIEW Note AS SELECT Rank AS Priority, 1 AS Category, Title, '' AS Details, "
+                           "0 AS Stage, 0 AS Progress, '' AS EntryDate, '' AS DueDate, '' AS StartedDate, "
+                           "'' AS CompletionDate FROM Items"}
+            << QString();
+        QTest::newRow("STRICT table")
+            << QByteArray()
+            << QStringList{full.chopped(1).replace("INTEGER", "INT") + ") STRICT",
+                           "INSERT INTO Note (Title, Priority) VALUES ('strict', 2)"}
+            << QString();
         QTest::newRow("extra tables and columns")
             << QByteArray()
             << QStringList{"CREATE TABLE Extra (y)", "CREATE TABLE Note (Extra1, " + full.mid(19, full.size() - 20)
@@ -187,6 +213,198 @@ private slots:
         QCOMPARE(loaded.message, QString("Query failed: database disk image is malformed"));
         QVERIFY(loaded.notes.isEmpty());
         QCOMPARE(ReadBytes(path), bytes);
+    }
+
+    // Opened as SQLite recovers a database: the journal's pages are rolled
+    // back and the WAL's rows read, and neither side file stays behind.
+    void load_sideFilesOfAnotherWriter_everyCommittedItemArrives_data() { AddSideFileCases(); }
+
+    void load_sideFilesOfAnotherWriter_everyCommittedItemArrives()
+    {
+        QFETCH(NoteList, committed);
+        leaveSideFiles();
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.message, QString());
+        QVERIFY(SameNotes(loaded.notes, committed));
+        QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
+        QCOMPARE(SqliteTool(path, "PRAGMA integrity_check"), QString("ok"));
+    }
+
+    // Side files beside the old file belong to it: none may be read into the new one.
+    void rewrite_overSideFilesOfAnotherWriter_leavesNoneBeside_data() { AddSideFileCases(); }
+
+    void rewrite_overSideFilesOfAnotherWriter_leavesNoneBeside()
+    {
+        leaveSideFiles();
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(5)));
+        QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
+        QVERIFY(SameNotes(NoteStore::Load(path).notes, MakeNotes(5)));
+        QCOMPARE(SqliteTool(path, "PRAGMA integrity_check; SELECT count(*) FROM Note"), QString("ok\n5"));
+    }
+
+    void keepAside_takesSideFilesAlong_data() { AddSideFileCases(); }
+
+    void keepAside_takesSideFilesAlong()
+    {
+        QFETCH(NoteList, committed);
+        leaveSideFiles();
+        const QStringList sideFiles = FilesIn(dir.path()).filter("Notes.sqlite-");
+        QString error;
+        const auto kept = NoteStore::KeepAside(path, &error);
+        QVERIFY2(kept, qPrintable(error));
+
+        QStringList expected{QFileInfo(*kept).fileName()};
+        for (const QString& sideFile : sideFiles)
+            expected << QFileInfo(*kept).fileName() + sideFile.mid(QString("Notes.sqlite").size());
+        expected.sort();
+        QCOMPARE(FilesIn(dir.path()), expected);
+        QCOMPARE(SqliteTool(*kept, "PRAGMA integrity_check; SELECT count(*) FROM Note"),
+                 "ok\n" + QString::number(committed.size()));
+        QVERIFY(SameNotes(NoteStore::Load(*kept).notes, committed));
+    }
+
+    // Anything but a regular file, or a link to one, is a file that cannot be
+    // read, and the load says so at once instead of waiting on it.
+    void load_specialFile_failsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        const QString notRegular = "Could not open database: Notes.sqlite is not a regular file";
+        QTest::newRow("pipe") << "pipe" << notRegular;
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("link to a pipe") << "link to a pipe" << notRegular;
+        QTest::newRow("link to a device") << "link to a device" << notRegular;
+        QTest::newRow("link to nothing")
+            << "link to nothing" << "Could not open database: Notes.sqlite links to %1, where no file was found";
+    }
+
+    void load_specialFile_failsAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString elsewhere = dir.filePath("elsewhere");
+        if (kind == "pipe")
+            MakePipe(path);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == "link to a pipe")
+            MakePipe(elsewhere);
+        const QString target = kind == "link to a device" ? QString("/dev/zero") : elsewhere;
+        if (kind.startsWith("link"))
+            QVERIFY(QFile::link(target, path));
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QCOMPARE(loaded.message, message.replace("%1", elsewhere));
+        QVERIFY(loaded.notes.isEmpty());
+    }
+
+    // A file of unknown origin cannot make the load grow or run without end.
+    void load_hostileDatabase_stopsWithMessage_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<NoteStore::LoadLimits>("limits");
+        QTest::addColumn<QString>("message");
+        NoteStore::LoadLimits limits;
+        limits.rows = 1000;
+        limits.textChars = 1'000'000;
+        limits.steps = 1'000'000;
+        QTest::newRow("endless rows") << "x" << "" << limits
+                                      << "Query failed: table Note holds more than 1000 rows, too many to load";
+        QTest::newRow("endless long texts")
+            << "printf('%.*c', 100000, 'x')" << "" << limits
+            << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
+        QTest::newRow("endless, no row ever") << "x" << "WHERE x < 0" << limits
+                                              << "Query failed: the query ran too long and was stopped";
+    }
+
+    void load_hostileDatabase_stopsWithMessage()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        QFETCH(NoteStore::LoadLimits, limits);
+        QFETCH(QString, message);
+        RunSql(path, {EndlessNoteView(title, filter)});
+        const QByteArray before = ReadBytes(path);
+        NoteStore::SetLoadLimits(limits);
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QCOMPARE(loaded.message, message);
+        QVERIFY(loaded.notes.isEmpty());
+        QCOMPARE(ReadBytes(path), before);
+    }
+
+    // A link to a synced folder, say: the file it points to is replaced and
+    // the link stays, also when an unreadable file is kept aside.
+    void linkedDatabase_staysALink()
+    {
+        const QString folder = dir.filePath("synced");
+        const QString target = QDir(folder).filePath("Notes.sqlite");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!NoteStore::Rewrite(target, MakeNotes(2)));
+        QVERIFY(QFile::link("synced/Notes.sqlite", path));
+
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QVERIFY(SameNotes(NoteStore::Load(path).notes, MakeNotes(3)));
+        QCOMPARE(FilesIn(folder), QStringList{"Notes.sqlite"});
+
+        QString error;
+        const auto kept = NoteStore::KeepAside(path, &error);
+        QVERIFY2(kept, qPrintable(error));
+        QCOMPARE(QFileInfo(*kept).path(), folder);
+        QVERIFY(SameNotes(NoteStore::Load(*kept).notes, MakeNotes(3)));
+        QCOMPARE(NoteStore::Load(path).message,
+                 QString("Could not open database: Notes.sqlite links to %1, where no file was found").arg(target));
+
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(4)));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QVERIFY(SameNotes(NoteStore::Load(target).notes, MakeNotes(4)));
+        QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
+    }
+
+    // Only unheld files of our own pattern go; a running writer's stays.
+    void removeLeftovers_takesOnlyUnheldFilesOfOurPattern()
+    {
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(2)));
+        const QStringList orphans{"Notes.sqlite.a1B2c3.tmp", "Notes.sqlite.a1B2c3.tmp-journal",
+                                  "Notes.sqlite.zzzzzz.tmp"};
+        const QStringList others{"Notes.sqlite.tmp", "Notes.sqlite.abcdefg.tmp", "Other.sqlite.abcdef.tmp",
+                                 "Notes.sqlite.abcdef.tmp.bak", "Notes.sqlite-journal.abcdef.tmp",
+                                 "NOTES.SQLITE.abcdef.TMP"};
+        for (const QString& name : orphans + others)
+            WriteBytes(dir.filePath(name), "left over");
+        QVERIFY(QDir().mkpath(dir.filePath("kept")));
+        WriteBytes(dir.filePath("kept/target"), "a file a link points to");
+        QVERIFY(QFile::link(dir.filePath("kept/target"), dir.filePath("Notes.sqlite.link01.tmp")));
+        MakePipe(dir.filePath("Notes.sqlite.pipe01.tmp"));
+        TemporaryFile held;
+        QVERIFY(!held.Create(path));
+
+        NoteStore::RemoveLeftovers(path);
+
+        QStringList expected = others + QStringList{"Notes.sqlite", "Notes.sqlite.link01.tmp",
+                                                    "Notes.sqlite.pipe01.tmp", QFileInfo(held.path()).fileName()};
+        expected.sort();
+        QCOMPARE(FilesIn(dir.path()), expected);
+        QCOMPARE(ReadBytes(dir.filePath("kept/target")), QByteArray("a file a link points to"));
+    }
+
+    // A clean-up while another copy rewrites without pause never takes the
+    // file that copy is writing.
+    void removeLeftovers_whileAWriterRuns_leavesItsFileAlone()
+    {
+        QProcess writer;
+        writer.start(QDir(QCoreApplication::applicationDirPath()).filePath("rewrite_child"), {path, "300"});
+        QVERIFY(writer.waitForReadyRead(20000));
+        for (int round = 0; round < 300 && writer.state() == QProcess::Running; ++round)
+            NoteStore::RemoveLeftovers(path);
+        QCOMPARE(writer.state(), QProcess::Running);
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(NoteStore::Load(path).notes.size(), 300);
     }
 
     void load_nullsAndForeignTypes_readAsZeroOrEmpty()
@@ -242,6 +460,19 @@ private slots:
         QCOMPARE(NoteStore::Rewrite(path, MakeNotes(10)), std::optional<QString>(message));
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
+    }
+
+    // The scratch file is written without a journal: until the rename it protects nothing.
+    void rewrite_writesNoJournalBesideItsScratchFile()
+    {
+        QStringList atCommit;
+        NoteStore::SetRewriteHook([&](Step reached) {
+            if (reached == Step::Commit)
+                atCommit = FilesIn(dir.path());
+        });
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500)));
+        QCOMPARE(atCommit.size(), 1);
+        QVERIFY2(atCommit.first().endsWith(".tmp"), qPrintable(atCommit.first()));
     }
 
     void rewrite_realFailures_data()
@@ -301,6 +532,9 @@ private slots:
             const auto loaded = NoteStore::Load(path);
             QCOMPARE(loaded.status, Status::Loaded);
             QVERIFY(SameNotes(loaded.notes, first) || SameNotes(loaded.notes, second));
+            // What the kill left is gone at the next start.
+            NoteStore::RemoveLeftovers(path);
+            QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
         }
     }
 };

@@ -598,6 +598,34 @@ private slots:
         QCOMPARE(note->Details, details);
     }
 
+    // Texts of megabytes are shown shortened, so the editor stays quick; a
+    // shortened title or details cannot be edited, and Save keeps every text whole.
+    void longTexts_shownShortened_savedWhole()
+    {
+        auto note = MakeNote(QString(10'000'000, u'T') + "end");
+        note->Details = "first line\n" + QString(2'000'000, u'd') + "\nlast line";
+        note->DueDate = QString(50'000, u'1');
+        const Note given = *note;
+        editor->SetCurrentNote(note);
+
+        const QString title = editor->NoteTitleField()->text();
+        QVERIFY(title.size() <= 10'001 && title.endsWith(u'\u2026'));
+        QVERIFY(given.Title.startsWith(title.chopped(1)));
+        QVERIFY(editor->NoteTitleField()->isReadOnly());
+        const QString details = editor->NoteDetailsArea()->toPlainText();
+        QVERIFY(details.size() < 20'000);
+        QVERIFY(details.startsWith("first line\nddd") && details.endsWith(u"\u2026\nlast line"));
+        QVERIFY(editor->NoteDetailsArea()->isReadOnly());
+        QVERIFY(editor->NoteDueDateField()->text().size() <= 10'001);
+        editor->grab();
+
+        Type(editor->NoteTitleField(), "typed");
+        KeyClicks(editor->NoteDetailsArea(), "typed");
+        ChooseCategory(*editor, 3);
+        Save(*editor);
+        QCOMPARE(Fields(*note), Fields([&] { Note saved = given; saved.Category = 3; return saved; }()));
+    }
+
     void textsTyped_areSavedAsTyped()
     {
         auto note = MakeNote("t");

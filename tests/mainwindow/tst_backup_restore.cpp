@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,7 +224,9 @@ private slots:
         QTest::newRow("empty file") << "empty" << "Query failed: no such table: Note";
         QTest::newRow("no table Note") << "other table" << "Query failed: no such table: Note";
         QTest::newRow("missing column") << "missing column" << "Query failed: no such column: StartedDate";
-        QTest::newRow("directory") << "directory" << "Could not open database: ";
+        QTest::newRow("directory") << "directory" << "Could not open database: chosen.sqlite is not a regular file";
+        QTest::newRow("pipe") << "pipe" << "Could not open database: chosen.sqlite is not a regular file";
+        QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
     }
 
     void restore_unloadableFile_changesNothing()
@@ -245,6 +248,10 @@ private slots:
             RunSql(source, {"CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
                                    "Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
                                    "CompletionDate TEXT)"});
+        else if (kind == "pipe")
+            MakePipe(source);
+        else if (kind == "endless view")
+            RunSql(source, {EndlessNoteView("x", "WHERE x < 0")});
         else
             QVERIFY(QDir().mkpath(source));
         const QByteArray chosen = ReadBytes(source);
@@ -297,6 +304,100 @@ private slots:
         QCOMPARE(ReadBytes(QDir(TestSupport::DataFolderPath()).filePath(kept.first())), unreadable);
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(source));
         QCOMPARE(listTitles(window), QStringList({"restored"}));
+    }
+
+    // A file that another SQLite program left mid-way: Restore brings every
+    // item committed in it, and no side file stays beside the database.
+    void restore_fileLeftByAnotherWriter_bringsCommittedItems_data() { AddSideFileCases(); }
+
+    void restore_fileLeftByAnotherWriter_bringsCommittedItems()
+    {
+        QFETCH(NoteList, stored);
+        QFETCH(QString, sql);
+        QFETCH(NoteList, committed);
+        NotesWindow* window = start({makeNote("one", 1)});
+        const QString source = QDir(desktop()).filePath("Notes.sqlite");
+        QVERIFY(!NoteStore::Rewrite(source, stored));
+        QVERIFY(LeaveSideFiles(source, sql));
+
+        dialogs->fileAnswers = {source};
+        QVERIFY(run(Command::Restore));
+        QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
+        QVERIFY(SameNotes(App::Instance().Notes, committed));
+        QCOMPARE(listTitles(window), titles(committed));
+        QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite"}));
+        QCOMPARE(SqliteTool(TestSupport::DatabasePath(), "PRAGMA integrity_check"), QString("ok"));
+    }
+
+    // Another program holds a database open in WAL mode with rows committed
+    // in the WAL: the copy holds them too, not only the main file's bytes.
+    void copyOfAFileWithALiveWal_holdsItsCommittedRows_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::newRow("backup") << Command::Backup;
+        QTest::newRow("restore") << Command::Restore;
+    }
+
+    void copyOfAFileWithALiveWal_holdsItsCommittedRows()
+    {
+        QFETCH(Command, command);
+        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        const QString other = QDir(desktop()).filePath("Notes.sqlite");
+        if (command == Command::Restore)
+            QVERIFY(!NoteStore::Rewrite(other, {makeNote("chosen", 3)}));
+        const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
+        const QString copy = command == Command::Backup ? other : TestSupport::DatabasePath();
+        const QStringList expected = titles(NoteStore::Load(source).notes) << "in the WAL";
+        SqliteDatabase writer;
+        QVERIFY(writer.open(source, SqliteDatabase::Mode::Existing));
+        writer.exec("PRAGMA journal_mode=WAL");
+        writer.exec("INSERT INTO Note (Title) VALUES ('in the WAL')");
+        QVERIFY(QFileInfo(source + "-wal").size() > 0);
+
+        dialogs->fileAnswers = {other};
+        QVERIFY(run(command));
+        writer.close();
+        QCOMPARE(titles(NoteStore::Load(copy).notes), expected);
+        QCOMPARE(FilesIn(QFileInfo(copy).path()).filter(QRegularExpression("Notes\\.sqlite.")), QStringList());
+        QCOMPARE(SqliteTool(copy, "PRAGMA integrity_check"), QString("ok"));
+        if (command == Command::Restore)
+            QCOMPARE(listTitles(window), expected);
+    }
+
+    void backup_ofAPipe_failsAtOnce()
+    {
+        QDir().mkpath(TestSupport::DataFolderPath());
+        MakePipe(TestSupport::DatabasePath());
+        start();
+        dialogs->messages.clear();
+        const QString destination = QDir(desktop()).filePath("Notes.sqlite");
+        dialogs->fileAnswers = {destination};
+        QVERIFY(!run(Command::Backup));
+        QCOMPARE(dialogs->messages, QStringList({"Backup failed: Notes.sqlite is not a regular file"}));
+        QVERIFY(QDir(desktop()).isEmpty());
+    }
+
+    // The database is a link to a file elsewhere: Restore replaces that file
+    // and keeps the link.
+    void restore_intoALinkedDatabase_keepsTheLink()
+    {
+        const QString folder = QDir(desktop()).filePath("synced");
+        const QString target = QDir(folder).filePath("Notes.sqlite");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(!NoteStore::Rewrite(target, {makeNote("linked", 1)}));
+        QDir().mkpath(TestSupport::DataFolderPath());
+        QVERIFY(QFile::link(target, TestSupport::DatabasePath()));
+        NotesWindow* window = start();
+        const QString backup = QDir(desktop()).filePath("backup.sqlite");
+        QVERIFY(!NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+
+        dialogs->fileAnswers = {backup};
+        QVERIFY(run(Command::Restore));
+        QCOMPARE(QFileInfo(TestSupport::DatabasePath()).symLinkTarget(), target);
+        QCOMPARE(ReadBytes(target), ReadBytes(backup));
+        QCOMPARE(listTitles(window), QStringList({"restored"}));
+        QCOMPARE(FilesIn(folder), QStringList({"Notes.sqlite"}));
+        QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite"}));
     }
 
     void theDatabaseItself_changesNothing_data()

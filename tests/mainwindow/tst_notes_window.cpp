@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
@@ -94,6 +95,24 @@ private slots:
         for (int column = 0; column < 9; ++column)
             shown << list->CellTextAt(1, column);
         QCOMPARE(shown, cells);
+    }
+
+    // A title of megabytes: the cell shows it shortened, so painting and
+    // closing stay quick, and the item and the file keep it whole.
+    void longTitle_cellShowsItShortened_fileKeepsItWhole()
+    {
+        NotePtr note = MakeNote(1);
+        note->Title = QString(10'000'000, u't') + "end";
+        openWith({MakeNote(0), note});
+        ListControl* list = window->NotesList();
+        const QString shown = list->model()->index(1, 1).data().toString();
+        QVERIFY(shown.size() <= 1001 && shown.endsWith(u'\u2026'));
+        QVERIFY(note->Title.startsWith(shown.chopped(1)));
+        QCOMPARE(list->CellTextAt(1, 1), note->Title);
+        list->viewport()->grab();
+
+        window->close();
+        QCOMPARE(NoteStore::Load(DatabasePath()).notes.value(1)->Title, note->Title);
     }
 
     void loadNotes_tagsAreTheItemsThemselves()

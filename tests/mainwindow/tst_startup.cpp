@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "core/NoteStore.h"
+#include "core/TemporaryFile.h"
 #include "mainwindow/NotesWindow.h"
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
@@ -103,9 +104,13 @@ private slots:
         QTest::newRow("padded, CRLF") << QByteArray("  Team A  \r\n") << true << "Team A" << "";
         QTest::newRow("several lines") << QByteArray("first\nsecond\nthird\n") << true << "first" << "";
         QTest::newRow("UTF-8") << QByteArray("Größe ✓\n") << true << "Größe ✓" << "";
-        QTest::newRow("invalid UTF-8")
-            << QByteArray("Caf\xE9 cr\xE8me\n") << true << "Café crème"
-            << "Error reading settings: the file is not UTF-8 text; its line was read as Latin-1 (84)";
+        const QString notUtf8 = "Error reading settings: the file is not UTF-8 text; its line was read as Latin-1 (84)";
+        QTest::newRow("invalid UTF-8") << QByteArray("Caf\xE9 cr\xE8me\n") << true << "Café crème" << notUtf8;
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("abc\xE2\x82") << true << "abc\u00E2\u0082" << notUtf8;
+        QTest::newRow("UTF-8 cut off at the line end")
+            << QByteArray("abc\xE2\x82\nnext") << true << "abc\u00E2\u0082" << notUtf8;
+        QTest::newRow("pipe") << QByteArray("pipe") << false << ""
+                              << "Error reading settings: PellomirSettings.txt is not a regular file (22)";
     }
 
     void opening_settingsDecideWhoCreatesTheWindow()
@@ -115,7 +120,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         storeNotes(MakeNotes(3));
-        if (settings != "-")
+        if (settings == "pipe")
+            MakePipe(SettingsPath());
+        else if (settings != "-")
             writeSettings(settings);
 
         app().Opening();
@@ -152,6 +159,105 @@ private slots:
         QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, {MakeNote(1)}));
         QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Quarterly\n"));
         QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    // A pipe where the settings file belongs is neither read nor replaced.
+    void settingsPipe_isLeftInPlace()
+    {
+        QDir().mkpath(DataFolderPath());
+        MakePipe(SettingsPath());
+        app().Start();
+        NotesWindow::Existing()->txtName()->setText("Weekly");
+        NotesWindow::Existing()->close();
+        const QString notRegular = "PellomirSettings.txt is not a regular file (22)";
+        QCOMPARE(dialogs->messages,
+                 QStringList({"Error reading settings: " + notRegular, "Error saving notes: " + notRegular}));
+        QVERIFY(!QFileInfo(SettingsPath()).isFile());
+        QVERIFY(QFileInfo::exists(SettingsPath()));
+    }
+
+    // Another SQLite program stopped mid-way beside the database: every item
+    // it committed arrives, and after a Remove and a restart the list holds
+    // exactly what was saved, in a sound file with no side files.
+    void sideFilesOfAnotherWriter_everyCommittedItemArrives_data() { AddSideFileCases(); }
+
+    void sideFilesOfAnotherWriter_everyCommittedItemArrives()
+    {
+        QFETCH(NoteList, stored);
+        QFETCH(QString, sql);
+        QFETCH(NoteList, committed);
+        storeNotes(stored);
+        QVERIFY(LeaveSideFiles(DatabasePath(), sql));
+
+        app().Start();
+        QCOMPARE(dialogs->messages, QStringList());
+        QVERIFY(SameNotes(app().Notes, committed));
+        app().Notes.removeAt(7);
+        committed.removeAt(7);
+        NotesWindow::Existing()->close();
+
+        DiscardMainWindow();
+        app().Notes.clear();
+        app().Start();
+        QCOMPARE(dialogs->messages, QStringList());
+        QVERIFY(SameNotes(app().Notes, committed));
+        QCOMPARE(FilesIn(DataFolderPath()), QStringList({"Notes.sqlite", "PellomirSettings.txt"}));
+        QCOMPARE(SqliteTool(DatabasePath(), "PRAGMA integrity_check"), QString("ok"));
+    }
+
+    // What killed rewrites left goes at start-up; a file that a running copy
+    // of the program is writing stays.
+    void startUp_removesLeftoverTemporaryFiles()
+    {
+        storeNotes(MakeNotes(2));
+        for (const char* name : {"Notes.sqlite.Ab12Cd.tmp", "Notes.sqlite.zzzzzz.tmp", "notes.txt"})
+            WriteBytes(QDir(DataFolderPath()).filePath(QLatin1String(name)), QByteArray(100000, 'x'));
+        TemporaryFile held;
+        QVERIFY(!held.Create(DatabasePath()));
+
+        app().Start();
+        QCOMPARE(FilesIn(DataFolderPath()),
+                 QStringList({"Notes.sqlite", QFileInfo(held.path()).fileName(), "notes.txt"}));
+        QVERIFY(SameNotes(app().Notes, MakeNotes(2)));
+        QCOMPARE(dialogs->messages, QStringList());
+    }
+
+    // A database reached through a link (to a synced folder, say) stays
+    // linked; a link to nowhere is reported, and the first save creates the
+    // file where it points.
+    void linkedDatabase_staysALink_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("link to a database") << true << QStringList{};
+        QTest::newRow("link to nothing")
+            << false << QStringList{"Could not open database: Notes.sqlite links to %1, where no file was found"};
+    }
+
+    void linkedDatabase_staysALink()
+    {
+        QFETCH(bool, targetExists);
+        QFETCH(QStringList, messages);
+        const QString folder = QDir(companyFolder()).filePath("synced");
+        const QString target = QDir(folder).filePath("Notes.sqlite");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QDir().mkpath(DataFolderPath());
+        if (targetExists)
+            QVERIFY(!NoteStore::Rewrite(target, MakeNotes(3)));
+        QVERIFY(QFile::link(target, DatabasePath()));
+
+        app().Start();
+        messages.replaceInStrings("%1", target);
+        QCOMPARE(dialogs->messages, messages);
+        app().Notes = MakeNotes(targetExists ? 2 : 1);
+        NotesWindow::Existing()->close();
+
+        QCOMPARE(dialogs->messages, messages);
+        QCOMPARE(QFileInfo(DatabasePath()).symLinkTarget(), target);
+        QVERIFY(SameNotes(NoteStore::Load(target).notes, app().Notes));
+        QCOMPARE(FilesIn(folder), QStringList{"Notes.sqlite"});
+        QDir(folder).removeRecursively();
     }
 
     void close_afterEveryItemRemoved_writesEmptyTable()
@@ -254,6 +360,11 @@ private slots:
         QTest::newRow("column missing") << QStringList{"CREATE TABLE Note (Title, Priority)",
                                                        "INSERT INTO Note VALUES ('keep me', 1)"}
                                         << QByteArray() << "Query failed: no such column: Category";
+        QTest::newRow("pipe") << QStringList{} << QByteArray("pipe")
+                              << "Could not open database: Notes.sqlite is not a regular file";
+        QTest::newRow("endless view")
+            << QStringList{EndlessNoteView("x", "WHERE x < 0")}
+            << QByteArray() << "Query failed: the query ran too long and was stopped";
     }
 
     void unreadableDatabase_isKeptAsideBeforeTheFirstRewrite()
@@ -267,7 +378,10 @@ private slots:
             bytes = ReadBytes(DatabasePath());
             bytes.replace(10 * 4096, 4096, QByteArray(4096, '\xFF'));
         }
-        WriteBytes(DatabasePath(), bytes);
+        if (bytes == "pipe")
+            MakePipe(DatabasePath());
+        else
+            WriteBytes(DatabasePath(), bytes);
         if (!sql.isEmpty())
             RunSql(DatabasePath(), sql);
         const QByteArray original = ReadBytes(DatabasePath());
@@ -283,6 +397,7 @@ private slots:
         const QString kept = QDir(DataFolderPath()).filePath(files.first() == "Notes.sqlite" ? files.last() : files.first());
         QVERIFY2(QFileInfo(kept).fileName().startsWith("Notes (unreadable "), qPrintable(kept));
         QCOMPARE(ReadBytes(kept), original);
+        QCOMPARE(QFileInfo(kept).isFile(), bytes != "pipe");
         QCOMPARE(dialogs->messages.last(),
                  QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.").arg(kept));
         QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, {MakeNote(7)}));

@@ -11,8 +11,6 @@
 
 using namespace TestSupport;
 
-Q_DECLARE_METATYPE(NoteList)
-
 namespace {
 
 struct Item {

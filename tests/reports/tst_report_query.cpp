@@ -1,4 +1,5 @@
 #include "core/NoteStore.h"
+#include "core/Sqlite.h"
 #include "reports/ReportQuery.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
@@ -93,6 +94,30 @@ private slots:
         QCOMPARE(result.Message(), message);
         // A report never creates the database it reads.
         QCOMPARE(QFile::exists(database()), !setup.isEmpty());
+    }
+
+    // A file of unknown origin neither blocks the report nor keeps it busy for ever.
+    void foreignFile_failsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pipe") << "pipe" << "DB connect error: Notes.sqlite is not a regular file";
+        QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
+    }
+
+    void foreignFile_failsAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        if (kind == "pipe")
+            MakePipe(database());
+        else
+            RunSql(database(), {EndlessNoteView()});
+        const qint64 limit = SqliteDatabase::SetStepLimit(1'000'000);
+        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        SqliteDatabase::SetStepLimit(limit);
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.Message(), message);
     }
 
     void damagedPage_failsTheQueryWhole()

@@ -222,7 +222,7 @@ private slots:
                                   << false;
         QTest::newRow("not a database") << QStringList{"garbage"} << all() << "Query failed: file is not a database"
                                         << false;
-        QTest::newRow("a folder") << QStringList{"folder"} << all() << "Could not open database  disk I/O error"
+        QTest::newRow("a folder") << QStringList{"folder"} << all() << "Could not open database  Notes.sqlite is not a regular file"
                                   << false;
         QTest::newRow("empty query") << QStringList{"CREATE TABLE Other (x)"} << QString() << "Query failed: " << false;
     }

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -62,7 +66,7 @@ bool SameNotes(const NoteList& a, const NoteList& b)
 QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -83,7 +87,73 @@ void RunSql(const QString& path, const QStringList& statements)
 
 QStringList FilesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString SqliteTool(const QString& path, const QString& sql)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {path, sql});
+    if (!tool.waitForFinished(60000))
+        qFatal("sqlite3 did not finish");
+    return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError()).trimmed();
+}
+
+void KillSqliteToolAfter(const QString& path, const QString& sql)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {path});
+    tool.write((sql + QStringLiteral("; SELECT 'ready';\n")).toUtf8());
+    QByteArray output;
+    while (!output.contains("ready")) {
+        if (!tool.waitForReadyRead(20000))
+            qFatal("sqlite3 stopped before its statements ran: %s", tool.readAllStandardError().constData());
+        output += tool.readAllStandardOutput();
+    }
+    tool.kill();
+    tool.waitForFinished();
+}
+
+void AddSideFileCases()
+{
+    QTest::addColumn<NoteList>("stored");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<NoteList>("committed");
+    // The transaction writes past a tiny cache, so the file already holds its pages.
+    QTest::newRow("hot journal")
+        << MakeNotes(3000)
+        << "PRAGMA cache_size=2; BEGIN; UPDATE Note SET Title='changed', Details=''; DELETE FROM Note WHERE rowid > 20"
+        << MakeNotes(3000);
+    auto inWal = std::make_shared<Note>();
+    inWal->Title = QStringLiteral("committed in the WAL");
+    QTest::newRow("WAL with committed rows")
+        << MakeNotes(20) << "PRAGMA journal_mode=WAL; INSERT INTO Note (Title) VALUES ('committed in the WAL')"
+        << MakeNotes(20) + NoteList{inWal};
+}
+
+bool LeaveSideFiles(const QString& path, const QString& sql)
+{
+    const QByteArray before = ReadBytes(path);
+    KillSqliteToolAfter(path, sql);
+    if (QFileInfo::exists(path + QStringLiteral("-journal")))
+        return ReadBytes(path) != before;
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+QString EndlessNoteView(const QString& title, const QString& filter)
+{
+    return QStringLiteral("CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                          "SELECT x AS Priority, x AS Category, %1 AS Title, '' AS Details, 0 AS Stage, "
+                          "0 AS Progress, '' AS EntryDate, '' AS DueDate, '' AS StartedDate, '' AS CompletionDate "
+                          "FROM c %2")
+        .arg(title, filter);
+}
+
+void MakePipe(const QString& path)
+{
+    QFile::remove(path);
+    if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+        qFatal("cannot make a pipe at %s", qPrintable(path));
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

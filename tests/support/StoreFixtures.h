@@ -3,9 +3,12 @@
 #include "core/Note.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+Q_DECLARE_METATYPE(NoteList)
 
 namespace TestSupport {
 
@@ -17,12 +20,34 @@ QVariantList Fields(const Note& note);
 bool SameFields(const Note& a, const Note& b);
 bool SameNotes(const NoteList& a, const NoteList& b);
 
+// The bytes of a regular file; empty for anything else (never waits on a pipe).
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // Runs SQL statements against a new or existing database file (sqlite3 API).
 void RunSql(const QString& path, const QStringList& statements);
-// The files of a folder, for checking that nothing was left behind.
+// The files of a folder, pipes too, for checking that nothing was left behind.
 QStringList FilesIn(const QString& folder);
+
+// Runs the sqlite3 program, a reader that is not ours, on a database; its
+// output, trimmed. It rolls back a hot journal and reads a WAL as SQLite does.
+QString SqliteTool(const QString& path, const QString& sql);
+// Runs the sqlite3 program on a database and kills it once the statements
+// ran, as a writer that stops mid-way: an open transaction leaves a hot
+// journal, a WAL keeps its committed rows.
+void KillSqliteToolAfter(const QString& path, const QString& sql);
+// Rows of a data table: the items stored ("stored"), what another SQLite
+// program did before it was killed ("sql") and the items committed in the
+// file ("committed"): a hot journal, and a WAL with committed rows.
+void AddSideFileCases();
+// Runs the case's statements on a stored database and kills the program;
+// false unless its journal or WAL stays beside the file.
+bool LeaveSideFiles(const QString& path, const QString& sql);
+// A view named Note over an endless recursive query, as a hostile file may
+// hold: `title` gives the Title column (from the counter x), `filter` follows
+// FROM ("WHERE x < 0" gives no row ever).
+QString EndlessNoteView(const QString& title = QStringLiteral("x"), const QString& filter = QString());
+// Makes a pipe at path; anything there before is removed.
+void MakePipe(const QString& path);
 
 
 // While alive, files can't grow past a limit: writes fail as on a full disk.

@@ -1,0 +1,92 @@
+#include "core/TemporaryFile.h"
+
+#include "core/Sqlite.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Suffix = QStringLiteral(".XXXXXX.tmp");
+
+void removeWithSideFiles(const QString& path)
+{
+    for (const QString& file : QStringList{path} + SqliteDatabase::SideFiles(path))
+        ::unlink(QFile::encodeName(file).constData());
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (!m_path.isEmpty())
+        removeWithSideFiles(m_path);
+    Release();
+}
+
+std::optional<FileError> TemporaryFile::Create(const QString& destination)
+{
+    // A clean-up may take the file between its creation and its lock; then make another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QByteArray name = QFile::encodeName(destination + Suffix);
+        const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+        if (fd < 0)
+            return FileError::fromErrno(QString(), errno);
+        struct stat held {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.constData());
+            return FileError::fromErrno(QString(), error);
+        }
+        if (held.st_nlink > 0) {
+            m_path = QFile::decodeName(name);
+            m_fd = fd;
+            return std::nullopt;
+        }
+        ::close(fd);
+    }
+    return FileError::fromErrno(QString(), EAGAIN);
+}
+
+void TemporaryFile::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+void TemporaryFile::RemoveLeftovers(const QString& destination)
+{
+    const QFileInfo info(destination);
+    const QString pattern = info.fileName() + QString(Suffix).replace(QLatin1Char('X'), QLatin1Char('?'));
+    const QDir folder = info.dir();
+    const auto everyKind = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
+    for (const QString& name : folder.entryList({pattern}, everyKind)) {
+        const QString path = folder.filePath(name);
+        const QByteArray encoded = QFile::encodeName(path);
+        const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Held by a live writer, or no longer the file of that name: leave it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(encoded.constData(), &named) == 0 && sameFile(opened, named))
+            removeWithSideFiles(path);
+        ::close(fd);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/FileError.h"
+
+#include <QString>
+
+#include <optional>
+
+// A new, empty file "<destination>.XXXXXX.tmp" beside a destination, filled
+// and then renamed over it. It stays locked while this object holds it, so
+// that the start-up clean-up of another copy of the program leaves it alone,
+// and it is removed (with any side files SQLite made) unless it was put in place.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // The error carries the system's words only.
+    std::optional<FileError> Create(const QString& destination);
+    QString path() const { return m_path; }
+    int descriptor() const { return m_fd; }
+    // After the file was renamed into place: nothing is left to remove.
+    void Release();
+
+    // Removes what killed writers left beside `destination`: temporary files
+    // of our own pattern that no running writer holds.
+    static void RemoveLeftovers(const QString& destination);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
