@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,6 +229,27 @@ private slots:
         QVERIFY(SameNotes(loaded.notes, committed));
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
         QCOMPARE(SqliteTool(path, "PRAGMA integrity_check"), QString("ok"));
+    }
+
+    // Where the folder can't be written the journal can't be finished with:
+    // the file can't be read, and no committed item is lost.
+    void load_hotJournalInReadOnlyFolder_cannotBeRead()
+    {
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3000)));
+        QVERIFY(LeaveSideFiles(path, QString::fromLatin1(HotJournalSql)));
+        {
+            const auto restore = qScopeGuard([this] {
+                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            });
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            const PermissionBitsApply bits;
+            QVERIFY2(!QFile(dir.filePath("probe")).open(QIODevice::WriteOnly), "the folder must refuse new files");
+            const auto loaded = NoteStore::Load(path);
+            QCOMPARE(loaded.status, Status::Failed);
+            QVERIFY2(!loaded.message.isEmpty(), "the load must say why");
+            QVERIFY(loaded.notes.isEmpty());
+        }
+        QCOMPARE(SqliteTool(path, "PRAGMA integrity_check; SELECT count(*) FROM Note"), QString("ok\n3000"));
     }
 
     // Side files beside the old file belong to it: none may be read into the new one.

@@ -119,11 +119,7 @@ void AddSideFileCases()
     QTest::addColumn<NoteList>("stored");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<NoteList>("committed");
-    // The transaction writes past a tiny cache, so the file already holds its pages.
-    QTest::newRow("hot journal")
-        << MakeNotes(3000)
-        << "PRAGMA cache_size=2; BEGIN; UPDATE Note SET Title='changed', Details=''; DELETE FROM Note WHERE rowid > 20"
-        << MakeNotes(3000);
+    QTest::newRow("hot journal") << MakeNotes(3000) << QString::fromLatin1(HotJournalSql) << MakeNotes(3000);
     auto inWal = std::make_shared<Note>();
     inWal->Title = QStringLiteral("committed in the WAL");
     QTest::newRow("WAL with committed rows")

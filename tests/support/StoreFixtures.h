@@ -39,6 +39,11 @@ void KillSqliteToolAfter(const QString& path, const QString& sql);
 // program did before it was killed ("sql") and the items committed in the
 // file ("committed"): a hot journal, and a WAL with committed rows.
 void AddSideFileCases();
+// What the sqlite3 program runs to leave a hot journal beside a database of
+// 3,000 stored items: the transaction writes past a tiny cache, so the file
+// already holds its pages.
+inline constexpr char HotJournalSql[] =
+    "PRAGMA cache_size=2; BEGIN; UPDATE Note SET Title='changed', Details=''; DELETE FROM Note WHERE rowid > 20";
 // Runs the case's statements on a stored database and kills the program;
 // false unless its journal or WAL stays beside the file.
 bool LeaveSideFiles(const QString& path, const QString& sql);
