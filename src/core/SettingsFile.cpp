@@ -1,20 +1,14 @@
 #include "core/SettingsFile.h"
 
 #include "core/FileCopy.h"
+#include "core/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
 
 namespace SettingsFile {
-
-// The file's error text already gives the system's reason; errno adds its number.
-static FileError lastError(const QFileDevice& file)
-{
-    return {file.errorString(), errno ? errno : int(file.error())};
-}
 
 ReadResult Read(const QString& path)
 {
@@ -27,7 +21,7 @@ ReadResult Read(const QString& path)
         return result;
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = lastError(file);
+        result.error = FileError::fromDevice(file);
         return result;
     }
     if (file.atEnd())
@@ -35,7 +29,7 @@ ReadResult Read(const QString& path)
     errno = 0;
     QByteArray line = file.readLine();
     if (file.error() != QFileDevice::NoError) {
-        result.error = lastError(file);
+        result.error = FileError::fromDevice(file);
         return result;
     }
     while (line.endsWith('\n') || line.endsWith('\r'))
@@ -56,15 +50,7 @@ std::optional<FileError> Write(const QString& path, const QString& text)
 {
     if (auto error = FileCopy::RequireRegularFile(path))
         return error;
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return lastError(file);
-    errno = 0;
-    file.write(text.trimmed().toUtf8() + '\n');
-    if (!file.commit())
-        return lastError(file);
-    return std::nullopt;
+    return WriteWholeFile(path, text.trimmed().toUtf8() + '\n');
 }
 
 }

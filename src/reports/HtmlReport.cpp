@@ -2,10 +2,10 @@
 
 #include "core/FileTypes.h"
 #include "core/Note.h"
+#include "core/WholeFile.h"
 #include "widgets/Dialogs.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QUrl>
 
@@ -151,21 +151,8 @@ QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
 
 std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
 {
-    // Unbuffered, so a short write shows here instead of being lost in a
-    // buffer that commit() then reports as written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    const QByteArray page = HtmlReportPage(name, rows);
-    // A short write only says why on the next try.
-    for (qint64 done = 0; done < page.size();) {
-        const qint64 written = file.write(page.constData() + done, page.size() - done);
-        if (written <= 0)
-            return file.errorString();
-        done += written;
-    }
-    if (!file.commit())
-        return file.errorString();
+    if (const auto error = WriteWholeFile(path, HtmlReportPage(name, rows)))
+        return error->message;
     return std::nullopt;
 }
 
