@@ -93,10 +93,7 @@ std::optional<FileError> FileCopy::Write()
     }
     if (auto error = hasSideFiles(m_source) ? copyThroughSqlite() : copyBytes(m_temporary.descriptor()))
         return error;
-    // The rename may only ever expose a complete file, even after a crash.
-    if (::fsync(m_temporary.descriptor()) != 0)
-        return FileError::fromErrno(QStringLiteral("cannot write ") + native(m_destination), errno);
-    return std::nullopt;
+    return m_temporary.Sync(m_destination);
 }
 
 std::optional<FileError> FileCopy::copyBytes(int out)
@@ -141,14 +138,10 @@ std::optional<FileError> FileCopy::copyThroughSqlite()
 
 std::optional<FileError> FileCopy::PutInPlace()
 {
-    auto error = reach(Step::Rename);
-    if (!error)
-        error = RenameOver(m_temporary.path(), m_destination);
-    if (error)
+    if (auto error = reach(Step::Rename))
         return FileError{QStringLiteral("cannot replace %1: %2").arg(native(m_destination), error->message),
                          error->number};
-    m_temporary.Release();
-    return std::nullopt;
+    return m_temporary.PutInPlace(m_destination);
 }
 
 std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination)

@@ -1,5 +1,6 @@
 #include "core/TemporaryFile.h"
 
+#include "core/FileCopy.h"
 #include "core/Sqlite.h"
 
 #include <QDir>
@@ -59,6 +60,35 @@ std::optional<FileError> TemporaryFile::Create(const QString& destination)
         ::close(fd);
     }
     return FileError::fromErrno(QString(), EAGAIN);
+}
+
+void TemporaryFile::TakePermissionsOf(const QString& destination)
+{
+    struct stat existing {};
+    if (::stat(QFile::encodeName(destination).constData(), &existing) == 0) {
+        ::fchmod(m_fd, existing.st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(m_fd, 0666 & ~mask);
+}
+
+std::optional<FileError> TemporaryFile::Sync(const QString& destination)
+{
+    if (::fsync(m_fd) != 0)
+        return FileError::fromErrno(QStringLiteral("cannot write ") + QDir::toNativeSeparators(destination), errno);
+    return std::nullopt;
+}
+
+std::optional<FileError> TemporaryFile::PutInPlace(const QString& destination)
+{
+    if (auto error = FileCopy::RenameOver(m_path, destination))
+        return FileError{QStringLiteral("cannot replace %1: %2").arg(QDir::toNativeSeparators(destination),
+                                                                     error->message),
+                         error->number};
+    Release();
+    return std::nullopt;
 }
 
 void TemporaryFile::Release()

@@ -21,6 +21,16 @@ public:
     std::optional<FileError> Create(const QString& destination);
     QString path() const { return m_path; }
     int descriptor() const { return m_fd; }
+    // Gives the file the destination's permissions, or a new file's usual
+    // ones (what the umask leaves) when there is none: for files the user
+    // keeps, unlike the program's own, which stay private.
+    void TakePermissionsOf(const QString& destination);
+    // Makes the written file durable, so the rename can only ever expose a
+    // complete file, even after a crash.
+    std::optional<FileError> Sync(const QString& destination);
+    // Renames the file over the destination (FileCopy::RenameOver); then
+    // nothing is left to remove.
+    std::optional<FileError> PutInPlace(const QString& destination);
     // After the file was renamed into place: nothing is left to remove.
     void Release();
 

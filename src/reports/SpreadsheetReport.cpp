@@ -3,7 +3,7 @@
 #include "core/FileTypes.h"
 #include "core/Note.h"
 #include "core/Numbers.h"
-#include "core/TemporaryBeside.h"
+#include "core/TemporaryFile.h"
 #include "widgets/Dialogs.h"
 
 #include <QDate>
@@ -265,14 +265,16 @@ int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& tex
 
 SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
 {
-    TemporaryBeside file(path);
-    if (const auto error = file.Create())
-        return Failed(error->message);
+    TemporaryFile file;
+    if (const auto error = file.Create(path))
+        return Failed(u"cannot write in "_s + QDir::toNativeSeparators(QFileInfo(path).path()) + u": "_s
+                      + error->message);
+    file.TakePermissionsOf(path);
     // Named here because the C library's own default ignores TMPDIR.
     QByteArray scratch = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.tmpdir = scratch.data();
-    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.Path()).constData(), &options);
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.path()).constData(), &options);
     if (!workbook)
         return {u"Excel workbook could not be created"_s, {}};
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
@@ -285,9 +287,12 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
     const lxw_error closed = workbook_close(workbook);
     if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
         return Failed(QString::fromUtf8(lxw_strerror(sheet.error != LXW_NO_ERROR ? sheet.error : closed)));
-    if (const auto problem = CheckWorkbook(file.Path()))
+    if (const auto problem = CheckWorkbook(file.path()))
         return Failed(*problem);
-    if (const auto error = file.PutInPlace())
+    auto error = file.Sync(path);
+    if (!error)
+        error = file.PutInPlace(path);
+    if (error)
         return Failed(error->message);
     return {std::nullopt, sheet.changedCells};
 }
