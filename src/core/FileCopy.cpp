@@ -87,6 +87,8 @@ std::optional<FileError> FileCopy::Write()
         return error;
     if (auto error = RequireRegularFile(m_source))
         return error;
+    if (auto error = RequireRegularFile(m_destination))
+        return error;
     if (auto error = m_temporary.Create(m_destination)) {
         const QString folder = native(QFileInfo(m_destination).path());
         return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};

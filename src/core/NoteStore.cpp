@@ -228,6 +228,18 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
     return std::nullopt;
 }
 
+// What a link points to is moved only when it is a database we could have
+// written ourselves: a regular file with regular side files. Anything else
+// (a folder, a pipe, a device, nothing) stays where and what it is, and the
+// link, which lives in our own folder, is set aside instead.
+QString fileToSetAside(const QString& path)
+{
+    const QString target = FileCopy::LinkTarget(path);
+    if (target != path && QFileInfo(target).isFile() && !SqliteDatabase::NotRegular(target))
+        return target;
+    return path;
+}
+
 void renameOver(const QString& from, const QString& to)
 {
     reach(RewriteStep::Rename);
@@ -331,6 +343,9 @@ LoadResult Load(const QString& path)
 std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
 {
     const QString target = FileCopy::LinkTarget(path);
+    // Never a file beside, or in place of, what is no file of ours.
+    if (auto error = FileCopy::RequireRegularFile(target))
+        return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
     TemporaryFile temporary;
     try {
         reach(RewriteStep::Create);
@@ -357,12 +372,12 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
 
 std::optional<QString> KeepAside(const QString& path, QString* error)
 {
-    const QFileInfo info(FileCopy::LinkTarget(path));
+    const QFileInfo info(fileToSetAside(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const auto keptName = [&](int n) {
         const QString tag = n == 1 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(n);
-        return info.dir().filePath(
-            QStringLiteral("%1 (unreadable %2).%3").arg(info.completeBaseName(), tag, info.suffix()));
+        return info.dir().filePath(QStringLiteral("%1 (unreadable %2)").arg(info.completeBaseName(), tag) + extension);
     };
     const auto taken = [](const QString& kept) {
         for (const QString& name : QStringList{kept} + SqliteDatabase::SideFiles(kept)) {

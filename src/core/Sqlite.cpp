@@ -1,9 +1,11 @@
 #include "core/Sqlite.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <utility>
 
 SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -192,4 +194,28 @@ void SqliteDatabase::backupTo(SqliteDatabase& target)
 QStringList SqliteDatabase::SideFiles(const QString& path)
 {
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+std::optional<QString> SqliteDatabase::NotRegular(const QString& path)
+{
+    const auto notRegular = [](const QString& name, bool followLink) -> std::optional<QString> {
+        struct stat info {};
+        const QByteArray encoded = QFile::encodeName(name);
+        if ((followLink ? ::stat(encoded.constData(), &info) : ::lstat(encoded.constData(), &info)) != 0
+            || S_ISREG(info.st_mode))
+            return std::nullopt;
+        return QStringLiteral("%1 is not a regular file").arg(QFileInfo(name).fileName());
+    };
+    if (auto found = notRegular(path, true))
+        return found;
+    // SQLite looks for the side files beside the file a link leads to.
+    QStringList sideFiles = SideFiles(path);
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty() && resolved != path)
+        sideFiles += SideFiles(resolved);
+    for (const QString& sideFile : sideFiles) {
+        if (auto found = notRegular(sideFile, false))
+            return found;
+    }
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -85,6 +86,11 @@ public:
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);
+    // Names what SQLite could wait on for ever when it opens the database at
+    // path: anything but a regular file (or a link to one) there, or anything
+    // but a regular file where its journal, WAL or shared memory would be.
+    // The message says "<name> is not a regular file".
+    static std::optional<QString> NotRegular(const QString& path);
 
 private:
     sqlite3* m_db = nullptr;

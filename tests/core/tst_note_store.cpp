@@ -311,9 +311,10 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         else if (kind == "link to a pipe")
             MakePipe(elsewhere);
-        const QString target = kind == "link to a device" ? QString("/dev/zero") : elsewhere;
+        else if (kind == "link to a device" && !MakeDevice(elsewhere))
+            QSKIP("only root may make a device");
         if (kind.startsWith("link"))
-            QVERIFY(QFile::link(target, path));
+            QVERIFY(QFile::link(elsewhere, path));
 
         const auto loaded = NoteStore::Load(path);
         QCOMPARE(loaded.status, Status::Failed);
@@ -502,7 +503,7 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
         QTest::newRow("folder missing") << "missing/Notes.sqlite" << "Database error: cannot create a file in";
-        QTest::newRow("folder in the way") << "Notes.sqlite" << "Could not overwrite Notes.sqlite: Is a directory";
+        QTest::newRow("folder in the way") << "Notes.sqlite" << "Could not overwrite Notes.sqlite: Notes.sqlite is not a regular file";
     }
 
     void rewrite_realFailures()

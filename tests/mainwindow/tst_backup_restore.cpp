@@ -306,6 +306,47 @@ private slots:
         QCOMPARE(listTitles(window), QStringList({"restored"}));
     }
 
+    // The database is a link to what is no database file of ours: Restore
+    // sets the link aside and puts a file of its own in the data folder; no
+    // file is made beside, or in place of, what the link points to.
+    void restore_overALinkToNoFile_setsTheLinkAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device") << "device";
+        QTest::newRow("nothing") << "nothing";
+    }
+
+    void restore_overALinkToNoFile_setsTheLinkAside()
+    {
+        QFETCH(QString, kind);
+        const QString elsewhere = QDir(desktop()).filePath("elsewhere");
+        const QString target = QDir(elsewhere).filePath("target");
+        QVERIFY(QDir().mkpath(elsewhere));
+        if (!MakeSpecialFile(kind, target))
+            QSKIP("only root may make a device");
+        QDir().mkpath(TestSupport::DataFolderPath());
+        QVERIFY(QFile::link(target, TestSupport::DatabasePath()));
+        NotesWindow* window = start();
+        QCOMPARE(dialogs->messages.size(), 1);
+        dialogs->messages.clear();
+        const QString backup = QDir(desktop()).filePath("backup.sqlite");
+        QVERIFY(!NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+
+        dialogs->fileAnswers = {backup};
+        QVERIFY(run(Command::Restore));
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY2(dialogs->messages[0].startsWith("Notes.sqlite could not be read when Pellomir started"),
+                 qPrintable(dialogs->messages[0]));
+        QCOMPARE(dialogs->messages[1], QString("Your data has been restored."));
+        QCOMPARE(KindOf(target), kind);
+        QCOMPARE(FilesIn(elsewhere), kind == "pipe" || kind == "device" ? QStringList{"target"} : QStringList{});
+        QCOMPARE(KindOf(TestSupport::DatabasePath()), QString("file"));
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(backup));
+        QCOMPARE(listTitles(window), QStringList({"restored"}));
+    }
+
     // A file that another SQLite program left mid-way: Restore brings every
     // item committed in it, and no side file stays beside the database.
     void restore_fileLeftByAnotherWriter_bringsCommittedItems_data() { AddSideFileCases(); }

@@ -12,6 +12,7 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -150,6 +151,39 @@ void MakePipe(const QString& path)
     QFile::remove(path);
     if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
         qFatal("cannot make a pipe at %s", qPrintable(path));
+}
+
+bool MakeDevice(const QString& path)
+{
+    QFile::remove(path);
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+bool MakeSpecialFile(const QString& kind, const QString& path)
+{
+    if (kind == "folder")
+        return QDir().mkpath(path);
+    if (kind == "pipe")
+        MakePipe(path);
+    if (kind == "device")
+        return MakeDevice(path);
+    return true;
+}
+
+QString KindOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "nothing";
+    if (S_ISDIR(info.st_mode))
+        return "folder";
+    if (S_ISFIFO(info.st_mode))
+        return "pipe";
+    if (S_ISCHR(info.st_mode))
+        return "device";
+    if (S_ISLNK(info.st_mode))
+        return "link";
+    return S_ISREG(info.st_mode) ? "file" : "other";
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

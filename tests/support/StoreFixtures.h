@@ -53,6 +53,15 @@ bool LeaveSideFiles(const QString& path, const QString& sql);
 QString EndlessNoteView(const QString& title = QStringLiteral("x"), const QString& filter = QString());
 // Makes a pipe at path; anything there before is removed.
 void MakePipe(const QString& path);
+// Makes a character device of the test's own at path (the numbers of a
+// null device); false where only root may, as for any other user.
+bool MakeDevice(const QString& path);
+// Makes at path what `kind` names: "folder", "pipe", "device" or "nothing";
+// false when the device can't be made.
+bool MakeSpecialFile(const QString& kind, const QString& path);
+// What is at path, links not followed: "folder", "pipe", "device", "link",
+// "file" or "nothing".
+QString KindOf(const QString& path);
 
 
 // While alive, files can't grow past a limit: writes fail as on a full disk.
