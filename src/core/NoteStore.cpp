@@ -2,6 +2,7 @@
 
 #include "core/FileCopy.h"
 #include "core/FileError.h"
+#include "core/ForeignDatabase.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
 
@@ -297,7 +298,7 @@ void SetLoadLimits(const LoadLimits& limits)
     loadLimits() = limits;
 }
 
-LoadResult Load(const QString& path)
+LoadResult Load(const QString& path, const QString& scratch)
 {
     LoadResult result;
     if (path.isEmpty())
@@ -311,16 +312,12 @@ LoadResult Load(const QString& path)
     }
 
     result.status = LoadResult::Status::Failed;
-    // A pipe or a device would block the open or never end.
-    if (auto error = FileCopy::RequireRegularFile(path)) {
-        result.message = QStringLiteral("Could not open database: ") + error->message;
+    ForeignDatabase foreign;
+    if (!foreign.Open(path, scratch.isEmpty() ? path : scratch)) {
+        result.message = QStringLiteral("Could not open database: ") + foreign.lastError();
         return result;
     }
-    SqliteDatabase db;
-    if (!db.open(path, SqliteDatabase::Mode::Existing)) {
-        result.message = QStringLiteral("Could not open database: ") + db.lastError();
-        return result;
-    }
+    SqliteDatabase& db = foreign.connection();
     try {
         LoadBounds bounds(db);
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
@@ -336,6 +333,7 @@ LoadResult Load(const QString& path)
         result.message = QStringLiteral("Query failed: ") + e.message();
         return result;
     }
+    foreign.RecoverOriginal();
     result.status = LoadResult::Status::Loaded;
     return result;
 }

@@ -27,9 +27,12 @@ struct LoadResult {
 };
 
 // Reads every row in table order. A failure at any step returns no items.
-// The file is opened as SQLite recovers it, so committed rows in a journal or
-// a WAL beside it arrive; a symbolic link is followed.
-LoadResult Load(const QString& path);
+// Committed rows in a journal or a WAL beside the file arrive: such a file is
+// read from a copy made beside `scratch` (beside the file itself when empty),
+// and only once the copy has loaded is the file itself recovered by SQLite,
+// so a file that fails to load keeps its bytes and side files. A symbolic
+// link is followed.
+LoadResult Load(const QString& path, const QString& scratch = QString());
 
 // Bounds of a load, far beyond any real list, so that a hostile or damaged
 // file cannot grow the load or keep it busy without end.

@@ -123,6 +123,12 @@ SqliteDatabase::~SqliteDatabase()
 bool SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
+    if (mode != Mode::Create) {
+        if (auto notRegular = NotRegular(path)) {
+            m_openError = *notRegular;
+            return false;
+        }
+    }
     // A connection lives within one call on one thread, so SQLite's own
     // locking around every column read is pure cost.
     const int flags = SQLITE_OPEN_NOMUTEX
@@ -177,18 +183,6 @@ void SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
 qint64 SqliteDatabase::SetStepLimit(qint64 steps)
 {
     return std::exchange(stepLimit(), steps);
-}
-
-void SqliteDatabase::backupTo(SqliteDatabase& target)
-{
-    sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
-    if (!backup)
-        throw SqliteError(errorOf(target.m_db));
-    const int stepped = sqlite3_backup_step(backup, -1);
-    // Finishing puts the error of a failed step on the target connection.
-    sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE)
-        throw SqliteError(errorOf(target.m_db));
 }
 
 QStringList SqliteDatabase::SideFiles(const QString& path)

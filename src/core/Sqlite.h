@@ -62,7 +62,8 @@ public:
 
     // Reporting form: false on failure, lastError() tells why. A file that
     // may come from elsewhere (ReadOnly, Existing) is opened with SQLite's
-    // defences for untrusted files.
+    // defences for untrusted files, and refused where SQLite could wait on
+    // it for ever (NotRegular).
     bool open(const QString& path, Mode mode);
     void close();
     QString lastError() const;
@@ -80,9 +81,6 @@ public:
     void setStopCheck(int steps, std::function<bool()> stop);
     // Tests lower that limit through this; it returns the limit it replaced.
     static qint64 SetStepLimit(qint64 steps);
-    // Copies the whole committed content of this database into `target`,
-    // an open database of our own; throws SqliteError.
-    void backupTo(SqliteDatabase& target);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);

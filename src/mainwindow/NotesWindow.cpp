@@ -347,7 +347,7 @@ bool NotesWindow::_FileRestoreData_Action()
         return false;
     }
     // Only a file that loads may replace the database.
-    const NoteStore::LoadResult chosen = NoteStore::Load(*source);
+    const NoteStore::LoadResult chosen = NoteStore::Load(*source, *database);
     if (chosen.status == NoteStore::LoadResult::Status::Failed) {
         ShowMessage(chosen.message);
         return false;

@@ -1,7 +1,6 @@
 #include "reports/ReportQuery.h"
 
-#include "core/FileCopy.h"
-#include "core/Sqlite.h"
+#include "core/ForeignDatabase.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
 {
@@ -48,20 +47,17 @@ struct Columns {
 ReportRows ReadReportRows(const ReportInput& input)
 {
     ReportRows result;
-    // A pipe or a device would block the open or never end.
-    if (auto error = FileCopy::RequireRegularFile(input.DatabasePath)) {
+    // A report never changes or leaves anything beside the file it reads,
+    // and never creates it: an empty path would open a private temporary
+    // database instead.
+    ForeignDatabase foreign;
+    if (input.DatabasePath.isEmpty() || !foreign.Open(input.DatabasePath, input.DatabasePath)) {
         result.status = ReportRows::Status::ConnectFailed;
-        result.error = error->message;
+        result.error =
+            input.DatabasePath.isEmpty() ? QStringLiteral("unable to open database file") : foreign.lastError();
         return result;
     }
-    SqliteDatabase db;
-    // Read-only: a report never creates or changes the database file. An
-    // empty path would open a private temporary database instead.
-    if (input.DatabasePath.isEmpty() || !db.open(input.DatabasePath, SqliteDatabase::Mode::ReadOnly)) {
-        result.status = ReportRows::Status::ConnectFailed;
-        result.error = input.DatabasePath.isEmpty() ? QStringLiteral("unable to open database file") : db.lastError();
-        return result;
-    }
+    SqliteDatabase& db = foreign.connection();
     result.status = ReportRows::Status::QueryFailed;
     // An empty query gives no result at all, not an empty one.
     if (input.Sql.trimmed().isEmpty())

@@ -322,6 +322,51 @@ private slots:
         QVERIFY(loaded.notes.isEmpty());
     }
 
+    // A pipe where SQLite looks for a side file would hold the load for ever
+    // in its check for a journal to roll back: refused, and nothing moves.
+    void load_sideFileNotRegular_refusedChangingNothing_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("journal") << "-journal";
+        QTest::newRow("WAL") << "-wal";
+        QTest::newRow("shared memory") << "-shm";
+    }
+
+    void load_sideFileNotRegular_refusedChangingNothing()
+    {
+        QFETCH(QString, suffix);
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(20)));
+        MakePipe(path + suffix);
+        const QByteArray before = ReadBytes(path);
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QCOMPARE(loaded.message, "Could not open database: Notes.sqlite" + suffix + " is not a regular file");
+        QCOMPARE(FilesIn(dir.path()), QStringList({"Notes.sqlite", "Notes.sqlite" + suffix}));
+        QCOMPARE(KindOf(path + suffix), QString("pipe"));
+        QCOMPARE(ReadBytes(path), before);
+    }
+
+    // SQLite would write a WAL into its file on closing, even one that came
+    // from another database and made the read fail (its tables are not
+    // ours, or its pages don't fit ours): a file that fails to load
+    // keeps its bytes and its side files exactly.
+    void load_foreignWal_failsAndChangesNothing()
+    {
+        MakeWalDatabase(path, 3000);
+        PutForeignWalBeside(path);
+        const QStringList files = FilesIn(dir.path());
+        const QByteArray database = ReadBytes(path);
+        const QByteArray wal = ReadBytes(path + "-wal");
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QVERIFY2(loaded.message.startsWith("Query failed: "), qPrintable(loaded.message));
+        QCOMPARE(FilesIn(dir.path()), files);
+        QCOMPARE(ReadBytes(path), database);
+        QCOMPARE(ReadBytes(path + "-wal"), wal);
+    }
+
     // A file of unknown origin cannot make the load grow or run without end.
     void load_hostileDatabase_stopsWithMessage_data()
     {

@@ -22,7 +22,11 @@ class tst_report_query : public QObject {
     static QString all() { return *ReportQueryText(5); }
 
 private slots:
-    void init() { QFile::remove(database()); }
+    void init()
+    {
+        for (const QString& file : QStringList{database()} + SqliteDatabase::SideFiles(database()))
+            QFile::remove(file);
+    }
 
     void queryText_data()
     {
@@ -102,6 +106,9 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("pipe") << "pipe" << "DB connect error: Notes.sqlite is not a regular file";
+        QTest::newRow("pipe as journal") << "pipe as journal"
+                                         << "DB connect error: Notes.sqlite-journal is not a regular file";
+        QTest::newRow("pipe as WAL") << "pipe as WAL" << "DB connect error: Notes.sqlite-wal is not a regular file";
         QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
     }
 
@@ -113,11 +120,44 @@ private slots:
             MakePipe(database());
         else
             RunSql(database(), {EndlessNoteView()});
+        if (kind == "pipe as journal")
+            MakePipe(database() + "-journal");
+        if (kind == "pipe as WAL")
+            MakePipe(database() + "-wal");
         const qint64 limit = SqliteDatabase::SetStepLimit(1'000'000);
         const ReportRows result = ReadReportRows({database(), all(), QString()});
         SqliteDatabase::SetStepLimit(limit);
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
+    }
+
+    // A file in WAL mode, made by another program, and one with a WAL beside
+    // it: the report reads what they hold and leaves them as they were, with
+    // nothing beside them.
+    void walFile_readLeavingNothingBeside_data()
+    {
+        QTest::addColumn<bool>("walBeside");
+        QTest::newRow("WAL mode") << false;
+        QTest::newRow("WAL beside") << true;
+    }
+
+    void walFile_readLeavingNothingBeside()
+    {
+        QFETCH(bool, walBeside);
+        MakeWalDatabase(database(), 40);
+        if (walBeside)
+            KillSqliteToolAfter(database(), "INSERT INTO Note (Priority, Title) VALUES (0, 'in the WAL')");
+        const QStringList files = FilesIn(dir.path());
+        QCOMPARE(files.size(), walBeside ? 3 : 1);
+        const QByteArray before = ReadBytes(database()) + ReadBytes(database() + "-wal");
+
+        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.status, ReportRows::Status::Read);
+        QCOMPARE(result.rows.size(), walBeside ? 41 : 40);
+        QCOMPARE(result.rows.first().Title, walBeside ? QString("in the WAL") : QString("Title 1"));
+        QCOMPARE(FilesIn(dir.path()), files);
+        QCOMPARE(ReadBytes(database()) + ReadBytes(database() + "-wal"), before);
     }
 
     void damagedPage_failsTheQueryWhole()

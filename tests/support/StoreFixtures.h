@@ -47,6 +47,13 @@ inline constexpr char HotJournalSql[] =
 // Runs the case's statements on a stored database and kills the program;
 // false unless its journal or WAL stays beside the file.
 bool LeaveSideFiles(const QString& path, const QString& sql);
+// Makes a database in WAL mode with the sqlite3 program, holding `count` of
+// our items; the program ends cleanly, so no WAL stays beside it.
+void MakeWalDatabase(const QString& path, int count);
+// Puts beside `path` a WAL of another database, as a user copying files
+// may: a WAL that the sqlite3 program left with committed rows of its own.
+void PutForeignWalBeside(const QString& path);
+
 // A view named Note over an endless recursive query, as a hostile file may
 // hold: `title` gives the Title column (from the counter x), `filter` follows
 // FROM ("WHERE x < 0" gives no row ever).
