@@ -151,37 +151,6 @@ LoadLimits& loadLimits()
     return limits;
 }
 
-// Stops a load past its limits. The rows read so far earn the query more
-// steps, so only a query that runs on without giving rows is stopped.
-class LoadBounds {
-public:
-    explicit LoadBounds(SqliteDatabase& db) : m_limits(loadLimits())
-    {
-        db.setStopCheck(StepsPerCheck, [this] {
-            return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
-        });
-    }
-
-    void Count(const Note& note)
-    {
-        if (++m_rows > m_limits.rows)
-            throw SqliteError(
-                QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
-        m_chars += note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
-                 + note.StartedDate.size() + note.CompletionDate.size();
-        if (m_chars > m_limits.textChars)
-            throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
-                                  .arg(m_limits.textChars));
-    }
-
-private:
-    static constexpr int StepsPerCheck = 10'000;
-    const LoadLimits m_limits;
-    qint64 m_rows = 0;
-    qint64 m_chars = 0;
-    qint64 m_checks = 0;
-};
-
 // Where no file is: a link that points nowhere is worth a message, a missing
 // file is not.
 std::optional<QString> missingFileMessage(const QString& path)
@@ -298,6 +267,23 @@ void SetLoadLimits(const LoadLimits& limits)
     loadLimits() = limits;
 }
 
+ReadBounds::ReadBounds(SqliteDatabase& db) : m_limits(loadLimits())
+{
+    db.setStopCheck(StepsPerCheck, [this] {
+        return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
+    });
+}
+
+void ReadBounds::Count(qint64 textChars)
+{
+    if (++m_rows > m_limits.rows)
+        throw SqliteError(QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
+    m_chars += textChars;
+    if (m_chars > m_limits.textChars)
+        throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
+                              .arg(m_limits.textChars));
+}
+
 LoadResult Load(const QString& path, const QString& scratch)
 {
     LoadResult result;
@@ -319,14 +305,16 @@ LoadResult Load(const QString& path, const QString& scratch)
     }
     SqliteDatabase& db = foreign.connection();
     try {
-        LoadBounds bounds(db);
+        ReadBounds bounds(db);
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;
         NoteBlocks blocks;
         while (query.step()) {
             result.notes.append(readNote(query, columns, dates, blocks));
-            bounds.Count(*result.notes.constLast());
+            const Note& note = *result.notes.constLast();
+            bounds.Count(note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
+                         + note.StartedDate.size() + note.CompletionDate.size());
         }
     } catch (const SqliteError& e) {
         result.notes.clear();

@@ -18,12 +18,8 @@ static QString errorOf(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-static qint64& stepLimit()
-{
-    // Far beyond what reading or sorting ten million rows takes.
-    static qint64 limit = 1'000'000'000;
-    return limit;
-}
+// Far beyond what reading or sorting ten million rows takes.
+constexpr qint64 StepLimit = 1'000'000'000;
 
 // A file may come from anywhere: no schema tricks, no functions with side
 // effects inside views or triggers, no extensions, early checks of damaged pages.
@@ -115,6 +111,19 @@ std::string_view SqliteStatement::columnBytes(int index) const
     return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, index))) : std::string_view();
 }
 
+SqliteMemoryBound::SqliteMemoryBound(qint64 bytes)
+    : m_hard(sqlite3_hard_heap_limit64(-1)), m_soft(sqlite3_soft_heap_limit64(-1))
+{
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + bytes);
+}
+
+SqliteMemoryBound::~SqliteMemoryBound()
+{
+    // Setting the hard limit moved the soft one with it.
+    sqlite3_hard_heap_limit64(m_hard);
+    sqlite3_soft_heap_limit64(m_soft);
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
     close();
@@ -140,7 +149,7 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
         && (mode == Mode::Create || defend(m_db))) {
         if (mode != Mode::Create) {
             constexpr int StepsPerCheck = 10'000;
-            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = stepLimit()]() mutable {
+            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = StepLimit]() mutable {
                 return ++checks * StepsPerCheck > limit;
             });
         }
@@ -178,11 +187,6 @@ void SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
     m_stop = std::move(stop);
     sqlite3_progress_handler(
         m_db, steps, [](void* check) { return int((*static_cast<std::function<bool()>*>(check))()); }, &m_stop);
-}
-
-qint64 SqliteDatabase::SetStepLimit(qint64 steps)
-{
-    return std::exchange(stepLimit(), steps);
 }
 
 QStringList SqliteDatabase::SideFiles(const QString& path)

@@ -47,6 +47,23 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// While alive, SQLite's memory in this process may grow by at most `bytes`;
+// an allocation past that fails the statement with "out of memory". The
+// bound is process-wide, so it is meant for the span of one read: the
+// program runs on one thread and no connection outlives the call that made
+// it, so nothing else uses SQLite meanwhile, and the bound is lifted after.
+class SqliteMemoryBound {
+public:
+    explicit SqliteMemoryBound(qint64 bytes);
+    ~SqliteMemoryBound();
+    SqliteMemoryBound(const SqliteMemoryBound&) = delete;
+    SqliteMemoryBound& operator=(const SqliteMemoryBound&) = delete;
+
+private:
+    qint64 m_hard;
+    qint64 m_soft;
+};
+
 class SqliteDatabase {
 public:
     // Existing: a file that must exist, opened for reading and writing as
@@ -79,8 +96,6 @@ public:
     // connection to a file of unknown origin starts with: a stop once
     // a billion steps have run in all, so that no view keeps us busy for ever.
     void setStopCheck(int steps, std::function<bool()> stop);
-    // Tests lower that limit through this; it returns the limit it replaced.
-    static qint64 SetStepLimit(qint64 steps);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);

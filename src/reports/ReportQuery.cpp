@@ -1,6 +1,7 @@
 #include "reports/ReportQuery.h"
 
 #include "core/ForeignDatabase.h"
+#include "core/NoteStore.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
 {
@@ -63,10 +64,19 @@ ReportRows ReadReportRows(const ReportInput& input)
     if (input.Sql.trimmed().isEmpty())
         return result;
     try {
+        // The same bounds as the load; the sort of a query keeps its rows in
+        // memory, within a bound, never in a temporary file that could fill the disk.
+        NoteStore::ReadBounds bounds(db);
+        db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        const SqliteMemoryBound memory(bounds.limits().queryMemory);
         SqliteStatement query(db.handle(), input.Sql);
         const Columns columns(query);
-        while (query.step())
+        while (query.step()) {
             result.rows.append(columns.Read(query));
+            const ReportRow& row = result.rows.constLast();
+            bounds.Count(row.Title.size() + row.Details.size() + row.EntryDate.size() + row.DueDate.size()
+                         + row.StartedDate.size() + row.CompletionDate.size());
+        }
     } catch (const SqliteError& error) {
         result.error = error.message();
         result.rows.clear();

@@ -6,10 +6,13 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace TestSupport;
+
+Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 // The query every report runs, read through the writers' own connection.
 class tst_report_query : public QObject {
@@ -124,9 +127,11 @@ private slots:
             MakePipe(database() + "-journal");
         if (kind == "pipe as WAL")
             MakePipe(database() + "-wal");
-        const qint64 limit = SqliteDatabase::SetStepLimit(1'000'000);
+        NoteStore::LoadLimits limits;
+        limits.steps = 1'000'000;
+        NoteStore::SetLoadLimits(limits);
         const ReportRows result = ReadReportRows({database(), all(), QString()});
-        SqliteDatabase::SetStepLimit(limit);
+        NoteStore::SetLoadLimits({});
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
     }
@@ -158,6 +163,52 @@ private slots:
         QCOMPARE(result.rows.first().Title, walBeside ? QString("in the WAL") : QString("Title 1"));
         QCOMPARE(FilesIn(dir.path()), files);
         QCOMPARE(ReadBytes(database()) + ReadBytes(database() + "-wal"), before);
+    }
+
+    // The report's own connection has the load's bounds, and its sort stays
+    // in bounded memory: under a small file-size limit, a sort that went to
+    // a temporary file would fail on the disk instead.
+    void hostileFile_stopsWithinBounds_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<NoteStore::LoadLimits>("limits");
+        QTest::addColumn<QString>("message");
+        NoteStore::LoadLimits limits;
+        limits.rows = 1000;
+        limits.textChars = 1'000'000;
+        limits.steps = 1'000'000;
+        QTest::newRow("endless rows") << "x" << false << limits
+                                      << "Query failed: table Note holds more than 1000 rows, too many to load";
+        QTest::newRow("endless long texts")
+            << "printf('%.*c', 100000, 'x')" << false << limits
+            << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
+        QTest::newRow("endless, sorted by priority")
+            << "x" << true << limits << "Query failed: the query ran too long and was stopped";
+        limits.steps = 1'000'000'000;
+        limits.queryMemory = 8 << 20;
+        QTest::newRow("endless, sorted, memory bound")
+            << "printf('%.*c', 1000, 'x')" << true << limits << "Query failed: out of memory";
+    }
+
+    void hostileFile_stopsWithinBounds()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, sorted);
+        QFETCH(NoteStore::LoadLimits, limits);
+        QFETCH(QString, message);
+        RunSql(database(), {EndlessNoteView(title)});
+        NoteStore::SetLoadLimits(limits);
+        const auto restore = qScopeGuard([] { NoteStore::SetLoadLimits({}); });
+        const QString sql = sorted ? all() : all().replace(" ORDER BY Priority", "");
+        ReportRows result;
+        {
+            const FileSizeLimit limit(1 << 20);
+            result = ReadReportRows({database(), sql, QString()});
+        }
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.Message(), message);
+        QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
 
     void damagedPage_failsTheQueryWhole()
