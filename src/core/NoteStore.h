@@ -4,10 +4,10 @@
 
 #include <QString>
 
-class SqliteDatabase;
-
 #include <functional>
 #include <optional>
+
+class SqliteDatabase;
 
 // The database file "Notes.sqlite": read whole into a list, written whole
 // from one. Every function takes the file's path and returns the message to
