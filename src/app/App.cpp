@@ -102,7 +102,8 @@ bool App::ReloadNotes()
 
 bool App::KeepUnreadableStoreAside(const QString& path)
 {
-    if (!m_keepStoredFile || !QFileInfo::exists(path)) {
+    const QFileInfo stored(path);
+    if (!m_keepStoredFile || (!stored.exists() && !stored.isSymLink())) {
         m_keepStoredFile = false;
         return true;
     }

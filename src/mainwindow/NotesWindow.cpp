@@ -75,19 +75,17 @@ std::optional<QString> databaseLocation()
 }
 
 // Puts a copy of source in place of the database. A database that could not
-// be read at start-up is kept aside only once the copy is complete.
+// be read at start-up goes aside first, so that the copy is made where the
+// new file will be, never beside what a link to no file of ours points to.
 bool replaceDatabase(const QString& source, const QString& database)
 {
-    FileCopy copy(source, database);
-    auto error = copy.Write();
-    if (!error) {
-        if (!App::Instance().KeepUnreadableStoreAside(database))
-            return false;
-        error = copy.PutInPlace();
-    }
-    if (error)
+    if (!App::Instance().KeepUnreadableStoreAside(database))
+        return false;
+    if (const auto error = FileCopy::Copy(source, database)) {
         ShowMessage(QStringLiteral("Restore failed: ") + error->message);
-    return !error;
+        return false;
+    }
+    return true;
 }
 
 }
@@ -349,7 +347,7 @@ bool NotesWindow::_FileRestoreData_Action()
         return false;
     }
     // Only a file that loads may replace the database.
-    const NoteStore::LoadResult chosen = NoteStore::Load(*source);
+    const NoteStore::LoadResult chosen = NoteStore::Load(*source, *database);
     if (chosen.status == NoteStore::LoadResult::Status::Failed) {
         ShowMessage(chosen.message);
         return false;
