@@ -68,6 +68,11 @@ PageSurface::PageSurface(QPagedPaintDevice& device)
     m_width = device.width() / scale;
     m_height = device.height() / scale;
     m_painter.setFont(PageFont());
+    // The pen a painter starts with never reaches the PDF engine, which then
+    // draws the first line as a hairline; setting the same pen again is
+    // ignored, so it goes by way of another one.
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setPen(QPen(Qt::black, 1));
 }
 
 void PageSurface::SetBold(bool bold)

@@ -225,6 +225,29 @@ private slots:
         checkHeader(pages[0], "Team", 1);
     }
 
+    // The header rule is drawn with the surface's pen of one point on the
+    // first page as on every other.
+    void headerRule_onePointOnEveryPage_data() { addWriters(); }
+
+    void headerRule_onePointOnEveryPage()
+    {
+        QFETCH(Writer, writer);
+        ReportFixture fixture;
+        NoteList notes;
+        for (int i = 0; i < 40; ++i)
+            notes.append(Item(QStringLiteral("Item%1").arg(i)));
+        fixture.Store(notes);
+        const QList<PdfPage> pages = fixture.Run(writer);
+        QVERIFY(pages.size() > 1);
+        for (int i = 0; i < 2; ++i) {
+            const double L = (pages[i].Words("Pri:").first().Baseline() - 36) / 2;
+            // A strip one point wide across the rule at 36 + L, ten pixels to the point.
+            const QImage strip = RenderArea(fixture.Output(), i, QRectF(300, 36 + L - 3, 1, 6), 10);
+            QVERIFY(!strip.isNull());
+            COMPARE_NEAR(DarkPixels(strip) / 100.0, 1, 0.15);
+        }
+    }
+
     void emptyQuery_givesOneHeaderOnlyPage_data() { addWriters(); }
 
     void emptyQuery_givesOneHeaderOnlyPage()
