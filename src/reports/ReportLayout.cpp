@@ -13,10 +13,15 @@ constexpr double Margin = 36;
 
 }
 
+QString ReportTitle(const QString& name)
+{
+    return name + QStringLiteral(" Progress Report");
+}
+
 void PrintHeader(PageSurface& g, const QString& name, qint64 page, double margin)
 {
     g.SetBold(true);
-    g.DrawText(name + QStringLiteral(" Progress Report"), margin, margin);
+    g.DrawText(ReportTitle(name), margin, margin);
     g.SetBold(false);
     const double h = g.TextHeight();
     g.DrawLine(margin, margin + h + 4, g.Width() - margin, margin + h + 4);
