@@ -1,5 +1,6 @@
 #include "reports/PageSurface.h"
 
+#include <QFontInfo>
 #include <QPagedPaintDevice>
 #include <QTextLayout>
 
@@ -7,7 +8,11 @@ namespace {
 
 QFont ReportFont()
 {
-    QFont font(QString::fromLatin1(ReportFontFamily));
+    // A family list skips names that are only the system's aliases (as
+    // "Helvetica" often is), so it names the face the alias stands for.
+    const QString face = QFontInfo(QFont(QString::fromLatin1(ReportFontFamily))).family();
+    QFont font;
+    font.setFamilies({face, QString::fromLatin1(ReportEmojiFamily)});
     font.setPointSize(ReportFontPoints);
     return font;
 }

@@ -11,8 +11,11 @@
 class QPagedPaintDevice;
 class QTextLayout;
 
-// The reports' font: "Helvetica" at 12 points.
+// The reports' font: "Helvetica" at 12 points. What it lacks comes first
+// from an outline emoji font: the system's fallback may be a colour bitmap
+// font, whose glyphs a PDF reader or a printer leaves blank.
 inline constexpr char ReportFontFamily[] = "Helvetica";
+inline constexpr char ReportEmojiFamily[] = "Symbola";
 inline constexpr int ReportFontPoints = 12;
 
 // Measures text in one font on one device.

@@ -356,6 +356,31 @@ private slots:
         QCOMPARE(line3(2), QStringList({"Stage:", "Done", "Progress:", "100%", "Entry:", "Due:"}));
     }
 
+    // Emoji and Korean come from outline fonts a reader can draw: the Korean
+    // is in the text layer, and each emoji leaves ink between its neighbours.
+    void emojiAndKorean_drawnInOutline_data() { addWriters(); }
+
+    void emojiAndKorean_drawnInOutline()
+    {
+        QFETCH(Writer, writer);
+        ReportFixture fixture;
+        // Plain, with a skin tone, a joined sequence and a flag.
+        fixture.Store({Item(QStringLiteral("a 🚀 b 👍🏽 c 👩‍💻 d 🇰🇷 e 한국어"))});
+        const QList<PdfPage> pages = fixture.Run(writer, QStringLiteral("팀 🚀 Team"));
+        QCOMPARE(pages.size(), 1);
+        const PdfPage& page = pages[0];
+        QVERIFY2(page.Texts().contains("한국어"), qPrintable(page.Texts().join(' ')));
+        QCOMPARE(textsAt(page, 36).first(), "팀");
+        const QList<std::pair<QString, QString>> around{{"a", "b"}, {"b", "c"}, {"c", "d"}, {"d", "e"}, {"팀", "Team"}};
+        for (const auto& [before, after] : around) {
+            const PdfWord left = page.Word(before);
+            const QRectF between(left.Right(), left.box.top(), page.Word(after).Left() - left.Right(), left.box.height());
+            QVERIFY2(DarkPixels(RenderArea(fixture.Output(), 0, between, 4)) > 20, qPrintable(before));
+        }
+        for (const QString& font : ReadPdfInfo(fixture.Output()).fonts)
+            QVERIFY2(!font.contains("Color"), qPrintable(font));
+    }
+
     void longAndForeignTexts_drawnWhole_data() { addWriters(); }
 
     void longAndForeignTexts_drawnWhole()
