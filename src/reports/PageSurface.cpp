@@ -25,6 +25,18 @@ QFont PageFont()
     return font;
 }
 
+// More characters than a line of the page can show, unless most of them
+// take no room; drawing no more keeps any text's layout small.
+constexpr qsizetype LineCharacters = 4096;
+
+// The text's first characters, a surrogate pair never split.
+QString Prefix(const QString& text, qsizetype size)
+{
+    if (size >= text.size())
+        return text;
+    return text.left(text.at(size).isLowSurrogate() ? size - 1 : size);
+}
+
 QImage PointImage()
 {
     QImage image(1, 1, QImage::Format_ARGB32);
@@ -41,9 +53,9 @@ TextMeasure::TextMeasure(const QFont& font, QPaintDevice* device)
 {
 }
 
-std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width) const
+std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width, int maxLines) const
 {
-    QString lines = text;
+    QString lines = Prefix(text, maxLines * LineCharacters);
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
     auto layout = std::make_unique<QTextLayout>(lines, m_font, m_device);
@@ -52,7 +64,7 @@ std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
     layout->beginLayout();
-    for (int i = 0;; ++i) {
+    for (int i = 0; i < maxLines; ++i) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
@@ -89,7 +101,7 @@ void PageSurface::SetBold(bool bold)
 
 void PageSurface::DrawText(const QString& text, double x, double y)
 {
-    m_painter.drawText(QPointF(x, y), text);
+    m_painter.drawText(QPointF(x, y), Prefix(text, LineCharacters));
 }
 
 void PageSurface::DrawLayout(const QTextLayout& layout, double x, double y)

@@ -42,6 +42,7 @@ private:
     const DatePlacement m_dates;
     const double m_lineHeight;
     const double m_bottomLimit;
+    const int m_detailLines;
     qint64 m_pageNumber = 0;
     double m_y = 0;
 };

@@ -356,6 +356,40 @@ private slots:
         QCOMPARE(line3(2), QStringList({"Stage:", "Done", "Progress:", "100%", "Entry:", "Due:"}));
     }
 
+    // Texts far longer than a page can show are drawn as far as the page
+    // shows them, whatever their length and kind.
+    void hugeTexts_showTheirStart_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("filler");
+        QTest::newRow("print, words") << Writer::Print << "word ";
+        QTest::newRow("pdf, words") << Writer::Pdf << "word ";
+        QTest::newRow("pdf, one word") << Writer::Pdf << "y";
+        QTest::newRow("pdf, zero width") << Writer::Pdf << "\u200B";
+    }
+
+    void hugeTexts_showTheirStart()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QString, filler);
+        const QString huge = filler.repeated(16'000'000 / filler.size());
+        ReportFixture fixture;
+        fixture.Store({Item("Start " + huge, 1, "Begin " + huge), Item("After", 2)});
+        const QList<PdfPage> pages = fixture.Run(writer, "Team " + huge);
+        QCOMPARE(fixture.dialogs->messages, QStringList());
+        const int at = pageOf(pages, "Start");
+        QVERIFY(at >= 0);
+        const PdfPage& page = pages[at];
+        QCOMPARE(textsAt(page, 36).first(), "Team");
+        const PdfWord title = page.Word("Start");
+        COMPARE_NEAR(title.Left(), 286 + PlainWidth("Title:") + 8, X);
+        const double L = (title.Baseline() - 36) / 2;
+        const PdfWord details = page.Word("Begin");
+        COMPARE_NEAR(details.Left(), 36, X);
+        COMPARE_NEAR(details.Baseline(), title.Baseline() + L, Y);
+        QVERIFY(pageOf(pages, "After") >= at);
+    }
+
     // Emoji and Korean come from outline fonts a reader can draw: the Korean
     // is in the text layer, and each emoji leaves ink between its neighbours.
     void emojiAndKorean_drawnInOutline_data() { addWriters(); }
