@@ -20,6 +20,15 @@ QFont SystemFont(int size, bool bold)
     return font;
 }
 
+void PreferColourEmoji()
+{
+    QFont font = QApplication::font();
+    // A family list skips the system's aliases, so it starts with the face
+    // the font stands for.
+    font.setFamilies({QFontInfo(font).family(), QStringLiteral("Noto Color Emoji")});
+    QApplication::setFont(font);
+}
+
 void SetColors(QWidget* widget, QColor text, std::optional<QColor> background)
 {
     QPalette palette = widget->palette();
