@@ -1,6 +1,7 @@
 #include "reports/PageSurface.h"
 
-#include <QFontInfo>
+#include "widgets/Appearance.h"
+
 #include <QPagedPaintDevice>
 #include <QTextLayout>
 
@@ -8,11 +9,7 @@ namespace {
 
 QFont ReportFont()
 {
-    // A family list skips names that are only the system's aliases (as
-    // "Helvetica" often is), so it names the face the alias stands for.
-    const QString face = QFontInfo(QFont(QString::fromLatin1(ReportFontFamily))).family();
-    QFont font;
-    font.setFamilies({face, QString::fromLatin1(ReportEmojiFamily)});
+    QFont font = WithFallback(QFont(QString::fromLatin1(ReportFontFamily)), QString::fromLatin1(ReportEmojiFamily));
     font.setPointSize(ReportFontPoints);
     return font;
 }

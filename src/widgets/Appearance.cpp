@@ -20,13 +20,18 @@ QFont SystemFont(int size, bool bold)
     return font;
 }
 
+QFont WithFallback(const QFont& font, const QString& family)
+{
+    QFont result = font;
+    // A family list skips names that are only the system's aliases (as
+    // "Helvetica" often is), so it starts with the face the font stands for.
+    result.setFamilies({QFontInfo(font).family(), family});
+    return result;
+}
+
 void PreferColourEmoji()
 {
-    QFont font = QApplication::font();
-    // A family list skips the system's aliases, so it starts with the face
-    // the font stands for.
-    font.setFamilies({QFontInfo(font).family(), QStringLiteral("Noto Color Emoji")});
-    QApplication::setFont(font);
+    QApplication::setFont(WithFallback(QApplication::font(), QStringLiteral("Noto Color Emoji")));
 }
 
 void SetColors(QWidget* widget, QColor text, std::optional<QColor> background)
