@@ -5,6 +5,7 @@
 #include "core/FileError.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
+#include "widgets/Appearance.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationVersion(QString::fromLatin1(Version::Short));
     setOrganizationName(QStringLiteral("Quorvane Software"));
     setDesktopFileName(QStringLiteral("pellomir"));
+    PreferColourEmoji();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Closing);
 }
 

@@ -23,6 +23,8 @@ std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const
 {
     // The layout's margins are measured from the paper's edges.
     printer.setFullPage(true);
+    // The name a print queue shows for the job.
+    printer.setDocName(ReportTitle(name));
     const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed);
     if (!error && printer.printerState() == QPrinter::Error)
         return QStringLiteral("the printer reported an error");

@@ -52,6 +52,25 @@ private slots:
         QCOMPARE(fixture->dialogs->messages, QStringList());
     }
 
+    // The job carries the title the header shows.
+    void printJob_namedAfterTheReport_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("name") << "Team" << "Team Progress Report";
+        QTest::newRow("no name") << "" << " Progress Report";
+    }
+
+    void printJob_namedAfterTheReport()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        fixture->Store({Item("Alpha")});
+        answerPrinter(fixture->Output());
+        PrintReports(fixture->Input(name));
+        QCOMPARE(ReadPdfInfo(fixture->Output()).title, title);
+    }
+
     void printerFailure_isToldAndEndsTheCommand()
     {
         fixture->Store({Item("Alpha")});
