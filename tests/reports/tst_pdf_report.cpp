@@ -88,7 +88,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("target is a folder") << "folder" << "Filename refers to a directory";
+        QTest::newRow("target is a folder") << "folder" << "report.pdf is not a regular file";
         QTest::newRow("folder can't be written") << "unwritable" << "Not a directory";
         QTest::newRow("disk full") << "full" << "File too large";
     }

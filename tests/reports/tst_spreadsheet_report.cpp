@@ -304,7 +304,7 @@ private slots:
                                                   << "came out incomplete (xl/worksheets/sheet1.xml)";
         QTest::newRow("missing folder") << "missing/ProgressReport.xlsx" << qint64(0) << 1
                                         << "No such file or directory";
-        QTest::newRow("a folder of that name") << "folder.xlsx" << qint64(0) << 1 << "cannot replace";
+        QTest::newRow("a folder of that name") << "folder.xlsx" << qint64(0) << 1 << "folder.xlsx is not a regular file";
     }
 
     void writeFailure_keepsTheOldFile()
