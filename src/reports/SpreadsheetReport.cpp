@@ -253,8 +253,8 @@ int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& tex
         const qint64 month = Numbers::ToInt64(parts[0]);
         const qint64 day = Numbers::ToInt64(parts[1]);
         const qint64 year = Numbers::ToInt64(parts[2]);
-        // 9999 is the last year a spreadsheet date holds; the bounds also keep each part in range of int.
-        if (year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+        // A workbook's dates run from 1900 to 9999; the bounds also keep each part in range of int.
+        if (year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
             && QDate::isValid(int(year), int(month), int(day))) {
             lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
             return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
