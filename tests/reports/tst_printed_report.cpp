@@ -58,6 +58,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
+        QTest::newRow("target is a folder") << "folder" << "Print failed: report.pdf is not a regular file";
         QTest::newRow("disk full") << "full" << "Print failed: File too large";
         QTest::newRow("no folder to write in") << "unwritable" << "Print failed: Not a directory";
     }
@@ -66,17 +67,8 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, message);
-        NoteList notes;
-        for (int i = 0; i < 400; ++i)
-            notes.append(Item(QStringLiteral("Item %1").arg(i), i % 10, Lines(i % 4)));
-        fixture->Store(notes);
-        QString path = fixture->Output();
-        if (fault == "unwritable") {
-            WriteBytes(fixture->dir.filePath("locked"), "a file, not a folder");
-            path = fixture->dir.filePath("locked/report.pdf");
-        } else {
-            WriteBytes(path, "last week's printout");
-        }
+        fixture->StoreManyItems();
+        const QString path = fixture->FaultyOutput(fault);
         const QStringList files = FilesIn(fixture->dir.path());
         answerPrinter(path);
         {
@@ -89,7 +81,7 @@ private slots:
         QCOMPARE(fixture->dialogs->messages, QStringList({message}));
         QCOMPARE(FilesIn(fixture->dir.path()), files);
         if (fault == "full")
-            QCOMPARE(ReadBytes(path), QByteArray("last week's printout"));
+            QCOMPARE(ReadBytes(path), QByteArray("last week's report"));
     }
 };
 
