@@ -21,10 +21,9 @@ public:
     std::optional<FileError> Create(const QString& destination);
     QString path() const { return m_path; }
     int descriptor() const { return m_fd; }
-    // Gives the file the destination's permissions, or a new file's usual
+    // Gives the file fd the destination's permissions, or a new file's usual
     // ones (what the umask leaves) when there is none: for files the user
     // keeps, unlike the program's own, which stay private.
-    void TakePermissionsOf(const QString& destination) { TakePermissionsOf(m_fd, destination); }
     static void TakePermissionsOf(int fd, const QString& destination);
     // Makes the written file durable, so the rename can only ever expose a
     // complete file, even after a crash.

@@ -29,7 +29,8 @@ public:
     int descriptor() const;
     // A name that opens this same file, for writers that want a file name.
     QString path() const;
-    // Writes all of bytes; the first failure is kept for Commit.
+    // Writes bytes, gathered into larger writes; the first failure is kept
+    // for Commit.
     void Write(QByteArrayView bytes);
     // A device that writes through Write, for writers that want one.
     QIODevice& device();
