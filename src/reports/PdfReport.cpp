@@ -1,13 +1,13 @@
 #include "reports/PdfReport.h"
 
 #include "core/FileTypes.h"
+#include "core/WholeFile.h"
 #include "reports/PageSurface.h"
 #include "reports/ReportLayout.h"
 #include "reports/window_PDFView.h"
 #include "widgets/Dialogs.h"
 
 #include <QPdfWriter>
-#include <QSaveFile>
 
 void ExportReportPDF(const ReportInput& input)
 {
@@ -31,19 +31,21 @@ void ExportReportPDF(const ReportInput& input)
 
 std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    WholeFile file;
+    if (const auto error = file.Open(path))
+        return error->message;
     std::optional<QString> error;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);
         const MeasuringSurface measuring;
         error = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure());
     }
-    if (!error && !file.commit())
-        error = file.errorString();
-    return error;
+    if (error)
+        return error;
+    if (const auto failed = file.Commit())
+        return failed->message;
+    return std::nullopt;
 }

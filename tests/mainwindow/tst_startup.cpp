@@ -5,17 +5,22 @@
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
+#include "support/VncKeyboard.h"
 #include "widgets/ListControl.h"
 #include "widgets/TextField.h"
 
 #include <QAction>
 #include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QScopeGuard>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 
 using namespace TestSupport;
@@ -470,6 +475,51 @@ private slots:
         NotesWindow::Existing()->close();
         QCOMPARE(FilesIn(DataFolderPath()).size(), 3); // the kept file, the database, the settings
         QCOMPARE(dialogs->messages.size(), 2);
+    }
+
+    // The program itself under a file-size limit: the write past it fails
+    // with its message instead of ending the program, and the store's rewrite
+    // keeps the old file and leaves no temporary one.
+    void program_underAFileSizeLimit_isNotEndedByAWrite()
+    {
+        constexpr rlim_t Limit = 64 * 1024;
+        storeNotes(MakeNotes(2000));
+        const QByteArray stored = ReadBytes(DatabasePath());
+        QVERIFY(stored.size() > qsizetype(Limit));
+
+        const auto port = quint16(QRandomGenerator::global()->bounded(20000, 60000));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", QStringLiteral("vnc:port=%1").arg(port));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setChildProcessModifier([] {
+            const rlimit limit{Limit, Limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            // As a shell starts it, whatever this test process does with the signal.
+            std::signal(SIGXFSZ, SIG_DFL);
+        });
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath("../pellomir"), {});
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        VncKeyboard keyboard;
+        QVERIFY(keyboard.Connect(port, 30000));
+        // File > Exit, then Escape for the message of the failed rewrite. The
+        // menu may open late; keys that come too early do no harm, so try again.
+        for (int round = 0; round < 15 && program.state() != QProcess::NotRunning; ++round) {
+            keyboard.Type('f', VncKeyboard::Alt);
+            QTest::qWait(300);
+            keyboard.Type('x');
+            QTest::qWait(500);
+            keyboard.Type(VncKeyboard::Escape);
+            program.waitForFinished(1000);
+        }
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(ReadBytes(DatabasePath()), stored);
+        QCOMPARE(FilesIn(DataFolderPath()), (QStringList{"Notes.sqlite", "PellomirSettings.txt"}));
     }
 };
 
