@@ -1,6 +1,9 @@
 #include "reports/window_PDFView.h"
 
+#include "widgets/Appearance.h"
+
 #include <QApplication>
+#include <QMainWindow>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPointer>
@@ -12,6 +15,17 @@ QPointer<window_PDFView>& shared()
 {
     static QPointer<window_PDFView> window;
     return window;
+}
+
+// The program's main window: the preview's parent, over which it opens
+// whichever window is active.
+const QWidget* mainWindow()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<const QMainWindow*>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 }
@@ -44,9 +58,10 @@ window_PDFView::window_PDFView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_WinPreviewControl1);
     resize(1220, 600);
-    // Over the window it was opened from.
-    if (const QWidget* parent = QApplication::activeWindow())
-        move(parent->geometry().center() - rect().center());
+    if (const QWidget* parent = mainWindow())
+        CentreOver(this, parent);
+    else
+        CentreOnMainScreen(this);
 }
 
 void window_PDFView::LoadPDF(const QString& file)

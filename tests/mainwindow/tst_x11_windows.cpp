@@ -62,6 +62,20 @@ QList<quint32> cardinals(const QByteArray& value)
     return numbers;
 }
 
+// Where the X server has the window's content, in screen coordinates.
+QRect serverGeometry(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window->winId(), root, 0, 0), nullptr), &free);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> size(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window->winId()), nullptr), &free);
+    if (!origin || !size)
+        return QRect();
+    return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+}
+
 QWidget* shown(QWidget* window)
 {
     if (!window->isVisible())
@@ -177,6 +191,40 @@ private slots:
         shownWindow->hide();
         shown(shownWindow);
         QCOMPARE(cardinals(serverProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
+    }
+
+    // Whichever window is active, a new preview opens centred over the main
+    // window, also after the first was closed and the main window moved.
+    void preview_opensOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QPoint>("mainWindowAt");
+        QTest::addColumn<bool>("closedOneBefore");
+        QTest::newRow("main window active") << "main window" << QPoint(200, 100) << false;
+        QTest::newRow("licence window active") << "licence window" << QPoint(40, 30) << false;
+        QTest::newRow("about box active") << "about box" << QPoint(500, 400) << false;
+        QTest::newRow("after one was closed") << "main window" << QPoint(600, 20) << true;
+    }
+
+    void preview_opensOverTheMainWindow()
+    {
+        QFETCH(QString, active);
+        QFETCH(QPoint, mainWindowAt);
+        QFETCH(bool, closedOneBefore);
+        QWidget* main = open("main window");
+        if (closedOneBefore) {
+            open("preview")->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!window_PDFView::Existing());
+        }
+        main->move(mainWindowAt);
+        QTRY_COMPARE(serverGeometry(main).topLeft(), main->geometry().topLeft());
+        QWidget* activeWindow = open(active);
+        activeWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(activeWindow));
+
+        const QWidget* preview = open("preview");
+        QCOMPARE(serverGeometry(preview).center(), serverGeometry(main).center());
     }
 };
 
