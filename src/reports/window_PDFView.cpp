@@ -3,10 +3,13 @@
 #include "widgets/Appearance.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +30,44 @@ const QWidget* mainWindow()
     }
     return nullptr;
 }
+
+// The preview control with the keys of a document view: PageUp and PageDown
+// turn to the top of the previous or next page, Home and End (with or
+// without Ctrl) go to the start and the end; the arrows scroll as before.
+class PreviewControl : public QPdfView {
+public:
+    using QPdfView::QPdfView;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = modifiers == Qt::NoModifier;
+        const bool plainOrCtrl = plain || modifiers == Qt::ControlModifier;
+        if (plain && event->key() == Qt::Key_PageDown)
+            TurnPage(1);
+        else if (plain && event->key() == Qt::Key_PageUp)
+            TurnPage(-1);
+        else if (plainOrCtrl && event->key() == Qt::Key_Home)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        else if (plainOrCtrl && event->key() == Qt::Key_End)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        else
+            QPdfView::keyPressEvent(event);
+    }
+
+private:
+    // Past the first or the last page it goes to the start or the end.
+    void TurnPage(int step)
+    {
+        const int page = pageNavigator()->currentPage() + step;
+        if (page >= 0 && page < document()->pageCount())
+            pageNavigator()->jump(page, {}, zoomFactor());
+        else
+            verticalScrollBar()->triggerAction(step > 0 ? QAbstractSlider::SliderToMaximum
+                                                        : QAbstractSlider::SliderToMinimum);
+    }
+};
 
 }
 
@@ -50,7 +91,7 @@ window_PDFView::window_PDFView()
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     m_document = new QPdfDocument(this);
-    m_WinPreviewControl1 = new QPdfView(this);
+    m_WinPreviewControl1 = new PreviewControl(this);
     m_WinPreviewControl1->setObjectName(QStringLiteral("WinPreviewControl1"));
     m_WinPreviewControl1->setPageMode(QPdfView::PageMode::MultiPage);
     m_WinPreviewControl1->setDocument(m_document);
