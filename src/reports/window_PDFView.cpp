@@ -33,7 +33,7 @@ const QWidget* mainWindow()
 
 // The preview control with the keys of a document view: PageUp and PageDown
 // turn to the top of the previous or next page, Home and End (with or
-// without Ctrl) go to the start and the end; the arrows scroll as before.
+// without Ctrl) go to the start and the end; the arrows scroll.
 class PreviewControl : public QPdfView {
 public:
     using QPdfView::QPdfView;

@@ -31,8 +31,9 @@ enum : quint32 {
 
 void writeMotifHints(const QWidget* window)
 {
+    // The offscreen platform answers as X11 too, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection())
         return;
     const bool resizable = window->minimumSize() != window->maximumSize();
     const MotifHints hints{HasFunctions | HasDecorations, MoveFunction | (resizable ? ResizeFunction : 0u),
