@@ -13,8 +13,10 @@
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name of its own: the X11 platform would append it to every
+    // window title. The display name falls back to this one, so message
+    // boxes are still titled with it.
     setApplicationName(QString::fromLatin1(DataFolder::ProductName));
-    setApplicationDisplayName(QString::fromLatin1(DataFolder::ProductName));
     setApplicationVersion(QString::fromLatin1(Version::Short));
     setOrganizationName(QStringLiteral("Quorvane Software"));
     setDesktopFileName(QStringLiteral("pellomir"));

@@ -61,6 +61,14 @@ void CentreOnMainScreen(QWidget* window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+void CentreOver(QWidget* window, const QWidget* other)
+{
+    // A window not shown yet has no frame; it gets one like the other's, and
+    // move() places the frame.
+    const QSize frame = other->frameGeometry().size() - other->geometry().size();
+    window->move(other->frameGeometry().center() - QRect(QPoint(), window->size() + frame).center());
+}
+
 void ShowInFront(QWidget* window)
 {
     window->show();

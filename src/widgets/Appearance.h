@@ -31,6 +31,9 @@ void SetBackground(QWidget* window, QColor colour);
 // Places a window in the middle of the main screen's free area.
 void CentreOnMainScreen(QWidget* window);
 
+// Places a window centred over another one.
+void CentreOver(QWidget* window, const QWidget* other);
+
 // Shows a window without blocking any other and brings it to the front.
 void ShowInFront(QWidget* window);
 
