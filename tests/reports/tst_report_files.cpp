@@ -51,12 +51,6 @@ QString NameOf(const QString& writer, int bytes, bool wide)
     return stem + Suffix(writer);
 }
 
-mode_t KindOf(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
-}
-
 }
 
 // Where each report's file goes: through links, never onto anything but a
@@ -118,7 +112,7 @@ private slots:
         QVERIFY(QFile::link("../elsewhere/report" + Suffix(writer), link));
 
         QCOMPARE(exportTo(writer, link), std::nullopt);
-        QCOMPARE(KindOf(link), mode_t(S_IFLNK));
+        QCOMPARE(KindOf(link), QString("link"));
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
         QVERIFY(WholeReport(writer, target));
         QCOMPARE(FilesIn(folder()), QStringList{"link" + Suffix(writer)});
@@ -154,7 +148,7 @@ private slots:
             MakePipe(folder() + "/pipe");
             QVERIFY(QFile::link("pipe", path));
         }
-        const mode_t type = KindOf(path);
+        const QString type = KindOf(path);
         const QStringList files = FilesIn(folder());
 
         const auto failure = exportTo(writer, path);
