@@ -1,6 +1,7 @@
 #include "core/FileCopy.h"
 
 #include "core/Sqlite.h"
+#include "core/WorkProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ FileCopy::FileCopy(const QString& source, const QString& destination)
 {
 }
 
-std::optional<FileError> FileCopy::Write()
+std::optional<FileError> FileCopy::Write(WorkProgress* progress)
 {
     if (auto error = reach(Step::Open))
         return error;
@@ -91,12 +92,12 @@ std::optional<FileError> FileCopy::Write()
         const QString folder = native(QFileInfo(m_destination).path());
         return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
     }
-    if (auto error = hasSideFiles(m_source) ? copyThroughSqlite() : copyBytes(m_temporary.descriptor()))
+    if (auto error = hasSideFiles(m_source) ? copyThroughSqlite() : copyBytes(m_temporary.descriptor(), progress))
         return error;
     return m_temporary.Sync(m_destination);
 }
 
-std::optional<FileError> FileCopy::copyBytes(int out)
+std::optional<FileError> FileCopy::copyBytes(int out, WorkProgress* progress)
 {
     const QString cannotRead = QStringLiteral("cannot read ") + native(m_source);
     // Never waits on a pipe put in the file's place after the check above.
@@ -104,8 +105,13 @@ std::optional<FileError> FileCopy::copyBytes(int out)
     if (in.fd < 0)
         return FileError::fromErrno(cannotRead, errno);
     const QString cannotWrite = QStringLiteral("cannot write ") + native(m_destination);
+    struct stat info {};
+    const qint64 total = ::fstat(in.fd, &info) == 0 ? qint64(info.st_size) : 0;
+    qint64 copied = 0;
     std::array<char, 64 * 1024> buffer;
     for (;;) {
+        if (!KeepGoing(progress, copied, total))
+            return FileError{QStringLiteral("cancelled"), ECANCELED};
         const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
@@ -115,6 +121,7 @@ std::optional<FileError> FileCopy::copyBytes(int out)
             return std::nullopt;
         if (!writeAll(out, buffer.data(), got))
             return FileError::fromErrno(cannotWrite, errno);
+        copied += got;
     }
 }
 
@@ -144,11 +151,13 @@ std::optional<FileError> FileCopy::PutInPlace()
     return m_temporary.PutInPlace(m_destination);
 }
 
-std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination)
+std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress)
 {
     FileCopy copy(source, destination);
-    if (auto error = copy.Write())
+    if (auto error = copy.Write(progress))
         return error;
+    if (!KeepGoing(progress, 0, 0))
+        return FileError{QStringLiteral("cancelled"), ECANCELED};
     return copy.PutInPlace();
 }
 

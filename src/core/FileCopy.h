@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class WorkProgress;
+
 // A copy of a database file, written into a temporary file beside its
 // destination and renamed over it only when complete, so a failure at any
 // step leaves the destination as it was. A destination that is a symbolic
@@ -20,13 +22,15 @@ public:
 
     // Writes the whole copy beside the destination and makes it durable. A
     // source with side files (a journal or a WAL) is read through SQLite, so
-    // the copy holds its committed content; any other is copied byte for byte.
-    std::optional<FileError> Write();
+    // the copy holds its committed content; any other is copied byte for byte,
+    // counting the bytes into progress when given and failing when it is cancelled.
+    std::optional<FileError> Write(WorkProgress* progress = nullptr);
     // Renames the written copy over the destination.
     std::optional<FileError> PutInPlace();
 
     // Write, then PutInPlace.
-    static std::optional<FileError> Copy(const QString& source, const QString& destination);
+    static std::optional<FileError> Copy(const QString& source, const QString& destination,
+                                         WorkProgress* progress = nullptr);
     // True when both paths name one existing file, however they are spelt.
     static bool SameFile(const QString& a, const QString& b);
     // Atomically replaces `to` with `from`. SQLite's side files beside `to`
@@ -43,7 +47,7 @@ public:
     static void SetHook(std::function<std::optional<FileError>(Step)> hook);
 
 private:
-    std::optional<FileError> copyBytes(int out);
+    std::optional<FileError> copyBytes(int out, WorkProgress* progress);
     std::optional<FileError> copyThroughSqlite();
 
     QString m_source;

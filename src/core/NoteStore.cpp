@@ -4,6 +4,7 @@
 #include "core/FileError.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
+#include "core/WorkProgress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -285,7 +286,7 @@ void SetLoadLimits(const LoadLimits& limits)
     loadLimits() = limits;
 }
 
-LoadResult Load(const QString& path)
+LoadResult Load(const QString& path, WorkProgress* progress)
 {
     LoadResult result;
     if (path.isEmpty())
@@ -318,6 +319,10 @@ LoadResult Load(const QString& path)
         while (query.step()) {
             result.notes.append(readNote(query, columns, dates, blocks));
             bounds.Count(*result.notes.constLast());
+            if (!KeepGoing(progress, result.notes.size(), 0)) {
+                result.notes.clear();
+                return result;
+            }
         }
     } catch (const SqliteError& e) {
         result.notes.clear();

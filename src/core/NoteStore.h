@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class WorkProgress;
+
 // The database file "Notes.sqlite": read whole into a list, written whole
 // from one. Every function takes the file's path and returns the message to
 // show when it fails; none shows anything itself.
@@ -28,8 +30,9 @@ struct LoadResult {
 
 // Reads every row in table order. A failure at any step returns no items.
 // The file is opened as SQLite recovers it, so committed rows in a journal or
-// a WAL beside it arrive; a symbolic link is followed.
-LoadResult Load(const QString& path);
+// a WAL beside it arrive; a symbolic link is followed. Counts the rows read
+// into progress, when given, and fails with no message when it is cancelled.
+LoadResult Load(const QString& path, WorkProgress* progress = nullptr);
 
 // Bounds of a load, far beyond any real list, so that a hostile or damaged
 // file cannot grow the load or keep it busy without end.

@@ -10,6 +10,7 @@
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
 #include "widgets/Appearance.h"
+#include "widgets/BusyWork.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FixedLayout.h"
@@ -74,17 +75,13 @@ std::optional<QString> databaseLocation()
     }
 }
 
-// Puts a copy of source in place of the database. A database that could not
+// Puts a written copy in place of the database. A database that could not
 // be read at start-up is kept aside only once the copy is complete.
-bool replaceDatabase(const QString& source, const QString& database)
+bool replaceDatabase(FileCopy& copy, const QString& database)
 {
-    FileCopy copy(source, database);
-    auto error = copy.Write();
-    if (!error) {
-        if (!App::Instance().KeepUnreadableStoreAside(database))
-            return false;
-        error = copy.PutInPlace();
-    }
+    if (!App::Instance().KeepUnreadableStoreAside(database))
+        return false;
+    const auto error = copy.PutInPlace();
     if (error)
         ShowMessage(QStringLiteral("Restore failed: ") + error->message);
     return !error;
@@ -293,7 +290,13 @@ void NotesWindow::NotesList_SelectionChanged()
 
 bool NotesWindow::LoadNotesFromSQLite()
 {
-    return App::Instance().ReloadNotes();
+    // Read away from the windows, then taken in here. Not cancellable: the
+    // file is already in place, and Notes must follow it.
+    return App::Instance().ReloadNotes([](const QString& path) {
+        WorkProgress progress;
+        progress.Begin(BusyWork::ItemsRead);
+        return BusyWork::Result(progress, [&] { return NoteStore::Load(path, &progress); }, false);
+    });
 }
 
 bool NotesWindow::_HelpLicenseAgreement_Action()
@@ -322,8 +325,13 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
-    if (const auto error = FileCopy::Copy(*database, *destination)) {
-        ShowMessage(QStringLiteral("Backup failed: ") + error->message);
+    WorkProgress progress;
+    progress.Begin(BusyWork::BytesCopied);
+    const auto error =
+        BusyWork::Result(progress, [&] { return FileCopy::Copy(*database, *destination, &progress); });
+    if (error) {
+        if (!progress.Cancelled())
+            ShowMessage(QStringLiteral("Backup failed: ") + error->message);
         return false;
     }
     ShowMessage(QStringLiteral("Your data has been copied."));
@@ -348,13 +356,28 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("Restore failed: ") + DatabaseItself);
         return false;
     }
-    // Only a file that loads may replace the database.
-    const NoteStore::LoadResult chosen = NoteStore::Load(*source);
-    if (chosen.status == NoteStore::LoadResult::Status::Failed) {
-        ShowMessage(chosen.message);
+    // Only a file that loads may replace the database. It is read, and
+    // copied beside the database, away from the windows.
+    FileCopy copy(*source, *database);
+    WorkProgress progress;
+    progress.Begin(BusyWork::ItemsRead);
+    const auto failure = BusyWork::Result(progress, [&]() -> std::optional<QString> {
+        const NoteStore::LoadResult chosen = NoteStore::Load(*source, &progress);
+        if (chosen.status == NoteStore::LoadResult::Status::Failed)
+            return chosen.message;
+        progress.Begin(BusyWork::BytesCopied);
+        if (const auto error = copy.Write(&progress))
+            return QStringLiteral("Restore failed: ") + error->message;
+        return std::nullopt;
+    });
+    // Until the copy is in place, a cancel leaves everything as it was.
+    if (progress.Cancelled())
+        return false;
+    if (failure) {
+        ShowMessage(*failure);
         return false;
     }
-    if (!replaceDatabase(*source, *database) || !LoadNotesFromSQLite())
+    if (!replaceDatabase(copy, *database) || !LoadNotesFromSQLite())
         return false;
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));

@@ -7,6 +7,7 @@
 class PageSurface;
 class QPagedPaintDevice;
 class TextMeasure;
+class WorkProgress;
 
 // The page header: the report name and " Progress Report" in bold at the
 // margin, a rule under it and "Page N" ending at the right margin.
@@ -44,6 +45,8 @@ private:
 };
 
 // Draws the whole report on a printer or PDF writer, measuring on the page
-// itself or, when given, on measure. Returns the reason when it failed.
+// itself or, when given, on measure. Counts the rows drawn into progress, when
+// given, and fails when it is cancelled. Returns the reason when it failed.
 std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
-                                  DatePlacement dates, const TextMeasure* measure = nullptr);
+                                  DatePlacement dates, const TextMeasure* measure = nullptr,
+                                  WorkProgress* progress = nullptr);

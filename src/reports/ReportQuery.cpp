@@ -2,6 +2,7 @@
 
 #include "core/FileCopy.h"
 #include "core/Sqlite.h"
+#include "core/WorkProgress.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
 {
@@ -45,7 +46,7 @@ struct Columns {
 
 }
 
-ReportRows ReadReportRows(const ReportInput& input)
+ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress)
 {
     ReportRows result;
     // A pipe or a device would block the open or never end.
@@ -69,8 +70,14 @@ ReportRows ReadReportRows(const ReportInput& input)
     try {
         SqliteStatement query(db.handle(), input.Sql);
         const Columns columns(query);
-        while (query.step())
+        while (query.step()) {
             result.rows.append(columns.Read(query));
+            if (!KeepGoing(progress, result.rows.size(), 0)) {
+                result.status = ReportRows::Status::Cancelled;
+                result.rows.clear();
+                return result;
+            }
+        }
     } catch (const SqliteError& error) {
         result.error = error.message();
         result.rows.clear();
