@@ -2,6 +2,8 @@
 # make test  installs what is missing, builds and runs every test
 # make bench builds and runs the benchmarks: store, list refill, commands, start-up,
 #            memory, PDF and exports
+# make test-unprivileged runs every test again as uid 65534 on a copy of the
+#                        build (when run as root)
 # make sanitize builds in a second folder with AddressSanitizer and
 #               UndefinedBehaviorSanitizer and runs every test there
 BUILD ?= build
@@ -9,7 +11,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 
-.PHONY: deps configure build run test bench sanitize clean
+.PHONY: deps configure build run test test-unprivileged bench sanitize clean
 
 deps:
 	bash scripts/install-deps
@@ -25,6 +27,9 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-unprivileged: build
+	bash scripts/test-unprivileged $(BUILD) $(JOBS)
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pellomir-bench

@@ -8,6 +8,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FixedLayout.h"
 #include "widgets/MouseDownLabel.h"
+#include "widgets/TitleBar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,8 +52,7 @@ QUrl winAbout::DonationAddress()
 winAbout::winAbout()
 {
     setObjectName(QStringLiteral("winAbout"));
-    // A title bar without close, minimise or maximise buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    AskForTitleBarOnly(this);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(DesignSize);
     CreateControls();

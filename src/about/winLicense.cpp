@@ -4,6 +4,7 @@
 #include "about/ProgramName.h"
 #include "widgets/Appearance.h"
 #include "widgets/FixedLayout.h"
+#include "widgets/TitleBar.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -36,8 +37,7 @@ winLicense::winLicense()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("winLicense"));
-    // A title bar without close, minimise or maximise buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    AskForTitleBarOnly(this);
     setWindowTitle(QStringLiteral("License Agreement"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -5,6 +5,7 @@
 #include "core/FileError.h"
 #include "core/NoteStore.h"
 #include "core/SettingsFile.h"
+#include "widgets/Appearance.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
@@ -12,11 +13,14 @@
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name of its own: the X11 platform would append it to every
+    // window title. The display name falls back to this one, so message
+    // boxes are still titled with it.
     setApplicationName(QString::fromLatin1(DataFolder::ProductName));
-    setApplicationDisplayName(QString::fromLatin1(DataFolder::ProductName));
     setApplicationVersion(QString::fromLatin1(Version::Short));
     setOrganizationName(QStringLiteral("Quorvane Software"));
     setDesktopFileName(QStringLiteral("pellomir"));
+    PreferColourEmoji();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Closing);
 }
 
@@ -102,7 +106,8 @@ bool App::ReloadNotes(const StoreReader& read)
 
 bool App::KeepUnreadableStoreAside(const QString& path)
 {
-    if (!m_keepStoredFile || !QFileInfo::exists(path)) {
+    const QFileInfo stored(path);
+    if (!m_keepStoredFile || (!stored.exists() && !stored.isSymLink())) {
         m_keepStoredFile = false;
         return true;
     }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,49 +69,70 @@ void syncFolder(const QString& path)
         ::fsync(folder.fd);
 }
 
-// A journal or a WAL beside the file may hold what its own bytes lack.
-bool hasSideFiles(const QString& path)
+// Where SQLite looks for a database's side files: beside the file that any
+// links in its path lead to.
+QStringList sideFilesOf(const QString& path)
 {
-    const QStringList sideFiles = SqliteDatabase::SideFiles(FileCopy::LinkTarget(path));
-    return QFileInfo::exists(sideFiles[0]) || QFileInfo::exists(sideFiles[1]);
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return SqliteDatabase::SideFiles(resolved.isEmpty() ? path : resolved);
+}
+
+bool exists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Bytes 18 and 19 of a database's header are 2 in WAL mode.
+bool inWalMode(const QString& path)
+{
+    const Descriptor in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    std::array<char, 20> header{};
+    return in.fd >= 0 && ::read(in.fd, header.data(), header.size()) == ssize_t(header.size())
+        && std::string_view(header.data(), 16) == std::string_view("SQLite format 3\0", 16)
+        && (header[18] == 2 || header[19] == 2);
+}
+
+qint64 fileSize(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+// The one row of a pragma that answers with text.
+QString pragmaText(SqliteDatabase& db, const QString& pragma)
+{
+    SqliteStatement statement(db.handle(), pragma);
+    return statement.step() ? statement.columnText(0) : QString();
 }
 
 }
 
-FileCopy::FileCopy(const QString& source, const QString& destination)
-    : m_source(source), m_destination(LinkTarget(destination))
+FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside)
+    : m_source(source), m_destination(beside == Beside::LinkTarget ? LinkTarget(destination) : destination)
 {
 }
 
-std::optional<FileError> FileCopy::Write(WorkProgress* progress)
-{
-    if (auto error = reach(Step::Open))
-        return error;
-    if (auto error = RequireRegularFile(m_source))
-        return error;
-    if (auto error = m_temporary.Create(m_destination)) {
-        const QString folder = native(QFileInfo(m_destination).path());
-        return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
-    }
-    if (auto error = hasSideFiles(m_source) ? copyThroughSqlite() : copyBytes(m_temporary.descriptor(), progress))
-        return error;
-    return m_temporary.Sync(m_destination);
-}
+// The bytes copied so far out of all that is to be copied.
+struct FileCopy::ByteCount {
+    WorkProgress* progress;
+    qint64 total;
+    qint64 done = 0;
+};
 
-std::optional<FileError> FileCopy::copyBytes(int out, WorkProgress* progress)
+// Copies all of the file at `from` to `out`.
+std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const QString& destination,
+                                             ByteCount& count)
 {
-    const QString cannotRead = QStringLiteral("cannot read ") + native(m_source);
-    // Never waits on a pipe put in the file's place after the check above.
-    const Descriptor in(::open(QFile::encodeName(m_source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const QString cannotRead = QStringLiteral("cannot read ") + native(from);
+    // Never waits on a pipe put in the file's place after the checks.
+    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.fd < 0)
         return FileError::fromErrno(cannotRead, errno);
-    const QString cannotWrite = QStringLiteral("cannot write ") + native(m_destination);
-    struct stat info {};
-    const qint64 total = ::fstat(in.fd, &info) == 0 ? qint64(info.st_size) : 0;
-    qint64 copied = 0;
+    const QString cannotWrite = QStringLiteral("cannot write ") + native(destination);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
-        if (!KeepGoing(progress, copied, total))
+        if (!KeepGoing(count.progress, count.done, count.total))
             return FileError{QStringLiteral("cancelled"), ECANCELED};
         const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -121,26 +143,80 @@ std::optional<FileError> FileCopy::copyBytes(int out, WorkProgress* progress)
             return std::nullopt;
         if (!writeAll(out, buffer.data(), got))
             return FileError::fromErrno(cannotWrite, errno);
-        copied += got;
+        count.done += got;
     }
 }
 
-std::optional<FileError> FileCopy::copyThroughSqlite()
+std::optional<FileError> FileCopy::Write(WorkProgress* progress)
 {
-    SqliteDatabase source;
-    SqliteDatabase copy;
+    if (auto error = reach(Step::Open))
+        return error;
+    if (auto notRegular = SqliteDatabase::NotRegular(m_source))
+        return FileError{*notRegular, EINVAL};
+    if (auto error = RequireRegularFile(m_destination))
+        return error;
+    if (auto error = m_temporary.Create(m_destination)) {
+        const QString folder = native(QFileInfo(m_destination).path());
+        return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
+    }
+    const bool recover = NeedsRecovery(m_source);
+    ByteCount count{progress, fileSize(m_source)};
+    if (recover) {
+        const QStringList sideFiles = sideFilesOf(m_source);
+        count.total += fileSize(sideFiles[0]) + fileSize(sideFiles[1]);
+    }
+    if (auto error = copyBytes(m_source, m_temporary.descriptor(), m_destination, count))
+        return error;
+    if (!recover)
+        return std::nullopt;
+    if (auto error = copySideFiles(count))
+        return error;
+    return recoverCopy();
+}
+
+std::optional<FileError> FileCopy::copySideFiles(ByteCount& count)
+{
+    const QStringList from = sideFilesOf(m_source);
+    const QStringList to = SqliteDatabase::SideFiles(m_temporary.path());
+    // The shared memory is only an index that SQLite makes anew from the WAL.
+    for (qsizetype i = 0; i < 2; ++i) {
+        if (!exists(from[i]))
+            continue;
+        const Descriptor out(::open(QFile::encodeName(to[i]).constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (out.fd < 0)
+            return FileError::fromErrno(QStringLiteral("cannot write ") + native(to[i]), errno);
+        if (auto error = copyBytes(from[i], out.fd, to[i], count))
+            return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> FileCopy::recoverCopy()
+{
     try {
-        if (!source.open(m_source, SqliteDatabase::Mode::Existing))
-            throw SqliteError(source.lastError());
-        if (!copy.open(m_temporary.path(), SqliteDatabase::Mode::Create))
+        SqliteDatabase copy;
+        if (!copy.open(m_temporary.path(), SqliteDatabase::Mode::Existing))
             throw SqliteError(copy.lastError());
-        // A scratch file until it is renamed into place: no journal beside it.
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        source.backupTo(copy);
+        // Reading rolls a journal back and reads the WAL; leaving WAL mode
+        // writes the WAL's content into the file and removes it.
+        copy.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        const QString mode = pragmaText(copy, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw SqliteError(QStringLiteral("cannot leave journal mode %1").arg(mode));
     } catch (const SqliteError& e) {
         return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_source), e.message()), EIO};
     }
+    // What is left beside the copy is spent: a journal that was not hot.
+    for (const QString& sideFile : SqliteDatabase::SideFiles(m_temporary.path()))
+        ::unlink(QFile::encodeName(sideFile).constData());
     return std::nullopt;
+}
+
+bool FileCopy::NeedsRecovery(const QString& path)
+{
+    const QStringList sideFiles = sideFilesOf(path);
+    return exists(sideFiles[0]) || exists(sideFiles[1]) || inWalMode(path);
 }
 
 std::optional<FileError> FileCopy::PutInPlace()
@@ -148,6 +224,8 @@ std::optional<FileError> FileCopy::PutInPlace()
     if (auto error = reach(Step::Rename))
         return FileError{QStringLiteral("cannot replace %1: %2").arg(native(m_destination), error->message),
                          error->number};
+    if (auto error = m_temporary.Sync(m_destination))
+        return error;
     return m_temporary.PutInPlace(m_destination);
 }
 

@@ -16,17 +16,31 @@ class WorkProgress;
 // link stays one: the file it points to is replaced.
 class FileCopy {
 public:
-    FileCopy(const QString& source, const QString& destination);
+    // Where the copy is made: beside the file that a link at the destination
+    // leads to, for a copy put in place there, or beside the destination as
+    // given, for a scratch copy that is only read.
+    enum class Beside { LinkTarget, GivenPath };
+
+    FileCopy(const QString& source, const QString& destination, Beside beside = Beside::LinkTarget);
     FileCopy(const FileCopy&) = delete;
     FileCopy& operator=(const FileCopy&) = delete;
 
-    // Writes the whole copy beside the destination and makes it durable. A
-    // source with side files (a journal or a WAL) is read through SQLite, so
-    // the copy holds its committed content; any other is copied byte for byte,
-    // counting the bytes into progress when given and failing when it is cancelled.
+    // Writes the whole copy beside the destination; the source never changes.
+    // A source that SQLite would recover as it opens it (NeedsRecovery) is
+    // copied with its journal or WAL and the copy is recovered, then put in
+    // the rollback journal mode of our own files, so that the copy holds the
+    // committed content and needs no file beside it. Any other source is
+    // copied byte for byte. Counts the bytes copied into progress, when
+    // given, and fails when it is cancelled.
     std::optional<FileError> Write(WorkProgress* progress = nullptr);
-    // Renames the written copy over the destination.
+    // The written copy, until it is put in place or this object goes.
+    QString path() const { return m_temporary.path(); }
+    // Makes the written copy durable and renames it over the destination.
     std::optional<FileError> PutInPlace();
+
+    // True when opening the database at path would make SQLite change it or
+    // leave files beside it: a journal or a WAL beside it, or WAL mode.
+    static bool NeedsRecovery(const QString& path);
 
     // Write, then PutInPlace.
     static std::optional<FileError> Copy(const QString& source, const QString& destination,
@@ -47,8 +61,10 @@ public:
     static void SetHook(std::function<std::optional<FileError>(Step)> hook);
 
 private:
-    std::optional<FileError> copyBytes(int out, WorkProgress* progress);
-    std::optional<FileError> copyThroughSqlite();
+    struct ByteCount;
+    std::optional<FileError> copyBytes(const QString& from, int out, const QString& destination, ByteCount& count);
+    std::optional<FileError> copySideFiles(ByteCount& count);
+    std::optional<FileError> recoverCopy();
 
     QString m_source;
     QString m_destination;

@@ -2,6 +2,7 @@
 
 #include "core/FileCopy.h"
 #include "core/FileError.h"
+#include "core/ForeignDatabase.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
 #include "core/WorkProgress.h"
@@ -151,37 +152,6 @@ LoadLimits& loadLimits()
     return limits;
 }
 
-// Stops a load past its limits. The rows read so far earn the query more
-// steps, so only a query that runs on without giving rows is stopped.
-class LoadBounds {
-public:
-    explicit LoadBounds(SqliteDatabase& db) : m_limits(loadLimits())
-    {
-        db.setStopCheck(StepsPerCheck, [this] {
-            return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
-        });
-    }
-
-    void Count(const Note& note)
-    {
-        if (++m_rows > m_limits.rows)
-            throw SqliteError(
-                QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
-        m_chars += note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
-                 + note.StartedDate.size() + note.CompletionDate.size();
-        if (m_chars > m_limits.textChars)
-            throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
-                                  .arg(m_limits.textChars));
-    }
-
-private:
-    static constexpr int StepsPerCheck = 10'000;
-    const LoadLimits m_limits;
-    qint64 m_rows = 0;
-    qint64 m_chars = 0;
-    qint64 m_checks = 0;
-};
-
 // Where no file is: a link that points nowhere is worth a message, a missing
 // file is not.
 std::optional<QString> missingFileMessage(const QString& path)
@@ -227,6 +197,18 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
             return FileError::fromErrno(QString(), errno);
     }
     return std::nullopt;
+}
+
+// What a link points to is moved only when it is a database we could have
+// written ourselves: a regular file with regular side files. Anything else
+// (a folder, a pipe, a device, nothing) stays where and what it is, and the
+// link, which lives in our own folder, is set aside instead.
+QString fileToSetAside(const QString& path)
+{
+    const QString target = FileCopy::LinkTarget(path);
+    if (target != path && QFileInfo(target).isFile() && !SqliteDatabase::NotRegular(target))
+        return target;
+    return path;
 }
 
 void renameOver(const QString& from, const QString& to)
@@ -286,7 +268,24 @@ void SetLoadLimits(const LoadLimits& limits)
     loadLimits() = limits;
 }
 
-LoadResult Load(const QString& path, WorkProgress* progress)
+ReadBounds::ReadBounds(SqliteDatabase& db) : m_limits(loadLimits())
+{
+    db.setStopCheck(StepsPerCheck, [this] {
+        return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
+    });
+}
+
+void ReadBounds::Count(qint64 textChars)
+{
+    if (++m_rows > m_limits.rows)
+        throw SqliteError(QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
+    m_chars += textChars;
+    if (m_chars > m_limits.textChars)
+        throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
+                              .arg(m_limits.textChars));
+}
+
+LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress)
 {
     LoadResult result;
     if (path.isEmpty())
@@ -300,25 +299,24 @@ LoadResult Load(const QString& path, WorkProgress* progress)
     }
 
     result.status = LoadResult::Status::Failed;
-    // A pipe or a device would block the open or never end.
-    if (auto error = FileCopy::RequireRegularFile(path)) {
-        result.message = QStringLiteral("Could not open database: ") + error->message;
+    ForeignDatabase foreign;
+    if (!foreign.Open(path, scratch.isEmpty() ? path : scratch)) {
+        result.message = QStringLiteral("Could not open database: ") + foreign.lastError();
         return result;
     }
-    SqliteDatabase db;
-    if (!db.open(path, SqliteDatabase::Mode::Existing)) {
-        result.message = QStringLiteral("Could not open database: ") + db.lastError();
-        return result;
-    }
+    SqliteDatabase& db = foreign.connection();
     try {
-        LoadBounds bounds(db);
+        ReadBounds bounds(db);
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;
         NoteBlocks blocks;
         while (query.step()) {
             result.notes.append(readNote(query, columns, dates, blocks));
-            bounds.Count(*result.notes.constLast());
+            const Note& note = *result.notes.constLast();
+            bounds.Count(note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
+                         + note.StartedDate.size() + note.CompletionDate.size());
+            // A cancelled load leaves the file unrecovered, as a failed one does.
             if (!KeepGoing(progress, result.notes.size(), 0)) {
                 result.notes.clear();
                 return result;
@@ -329,6 +327,7 @@ LoadResult Load(const QString& path, WorkProgress* progress)
         result.message = QStringLiteral("Query failed: ") + e.message();
         return result;
     }
+    foreign.RecoverOriginal();
     result.status = LoadResult::Status::Loaded;
     return result;
 }
@@ -336,6 +335,9 @@ LoadResult Load(const QString& path, WorkProgress* progress)
 std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
 {
     const QString target = FileCopy::LinkTarget(path);
+    // Never a file beside, or in place of, what is no file of ours.
+    if (auto error = FileCopy::RequireRegularFile(target))
+        return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
     TemporaryFile temporary;
     try {
         reach(RewriteStep::Create);
@@ -362,12 +364,12 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
 
 std::optional<QString> KeepAside(const QString& path, QString* error)
 {
-    const QFileInfo info(FileCopy::LinkTarget(path));
+    const QFileInfo info(fileToSetAside(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const auto keptName = [&](int n) {
         const QString tag = n == 1 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(n);
-        return info.dir().filePath(
-            QStringLiteral("%1 (unreadable %2).%3").arg(info.completeBaseName(), tag, info.suffix()));
+        return info.dir().filePath(QStringLiteral("%1 (unreadable %2)").arg(info.completeBaseName(), tag) + extension);
     };
     const auto taken = [](const QString& kept) {
         for (const QString& name : QStringList{kept} + SqliteDatabase::SideFiles(kept)) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class SqliteDatabase;
 class WorkProgress;
 
 // The database file "Notes.sqlite": read whole into a list, written whole
@@ -29,22 +30,49 @@ struct LoadResult {
 };
 
 // Reads every row in table order. A failure at any step returns no items.
-// The file is opened as SQLite recovers it, so committed rows in a journal or
-// a WAL beside it arrive; a symbolic link is followed. Counts the rows read
-// into progress, when given, and fails with no message when it is cancelled.
-LoadResult Load(const QString& path, WorkProgress* progress = nullptr);
+// Committed rows in a journal or a WAL beside the file arrive: such a file is
+// read from a copy made beside `scratch` (beside the file itself when empty),
+// and only once the copy has loaded is the file itself recovered by SQLite,
+// so a file that fails to load keeps its bytes and side files. A symbolic
+// link is followed. Counts the rows read into progress, when given, and
+// fails with no message when it is cancelled.
+LoadResult Load(const QString& path, const QString& scratch = QString(), WorkProgress* progress = nullptr);
 
-// Bounds of a load, far beyond any real list, so that a hostile or damaged
-// file cannot grow the load or keep it busy without end.
+// Bounds of a load and of a report's query, far beyond any real list, so
+// that a hostile or damaged file cannot grow them or keep them busy without
+// end. A refused load stays under about 1 GB resident (see the README).
 struct LoadLimits {
-    qint64 rows = 10'000'000;
-    qint64 textChars = qint64(1) << 30; // 2 GB in memory
+    qint64 rows = 2'000'000;
+    qint64 textChars = 200'000'000; // 400 MB in memory
     // Steps of SQLite's machine before the first row and for each row read.
     qint64 steps = 100'000'000;
     qint64 stepsPerRow = 1'000;
+    // SQLite's own memory for a report's query, which sorts in memory.
+    qint64 queryMemory = qint64(512) << 20;
 };
 // Tests lower the limits through this.
 void SetLoadLimits(const LoadLimits& limits);
+
+// Stops a read past the limits. The rows read so far earn the query more
+// steps, so only a query that runs on without giving rows is stopped.
+class ReadBounds {
+public:
+    explicit ReadBounds(SqliteDatabase& db);
+    ReadBounds(const ReadBounds&) = delete;
+    ReadBounds& operator=(const ReadBounds&) = delete;
+
+    // One more row read, holding this many characters of text; throws
+    // SqliteError past a limit.
+    void Count(qint64 textChars);
+    const LoadLimits& limits() const { return m_limits; }
+
+private:
+    static constexpr int StepsPerCheck = 10'000;
+    const LoadLimits m_limits;
+    qint64 m_rows = 0;
+    qint64 m_chars = 0;
+    qint64 m_checks = 0;
+};
 
 // Builds the new file beside the old one and renames it into place only after
 // the commit, so any failure leaves the old file exactly as it was. Where the

@@ -1,9 +1,11 @@
 #include "core/Sqlite.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <utility>
 
 SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -16,12 +18,8 @@ static QString errorOf(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-static qint64& stepLimit()
-{
-    // Far beyond what reading or sorting ten million rows takes.
-    static qint64 limit = 1'000'000'000;
-    return limit;
-}
+// Far beyond what reading or sorting ten million rows takes.
+constexpr qint64 StepLimit = 1'000'000'000;
 
 // A file may come from anywhere: no schema tricks, no functions with side
 // effects inside views or triggers, no extensions, early checks of damaged pages.
@@ -113,6 +111,19 @@ std::string_view SqliteStatement::columnBytes(int index) const
     return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, index))) : std::string_view();
 }
 
+SqliteMemoryBound::SqliteMemoryBound(qint64 bytes)
+    : m_hard(sqlite3_hard_heap_limit64(-1)), m_soft(sqlite3_soft_heap_limit64(-1))
+{
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + bytes);
+}
+
+SqliteMemoryBound::~SqliteMemoryBound()
+{
+    // Setting the hard limit moved the soft one with it.
+    sqlite3_hard_heap_limit64(m_hard);
+    sqlite3_soft_heap_limit64(m_soft);
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
     close();
@@ -121,6 +132,12 @@ SqliteDatabase::~SqliteDatabase()
 bool SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
+    if (mode != Mode::Create) {
+        if (auto notRegular = NotRegular(path)) {
+            m_openError = *notRegular;
+            return false;
+        }
+    }
     // A connection lives within one call on one thread, so SQLite's own
     // locking around every column read is pure cost.
     const int flags = SQLITE_OPEN_NOMUTEX
@@ -132,7 +149,7 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
         && (mode == Mode::Create || defend(m_db))) {
         if (mode != Mode::Create) {
             constexpr int StepsPerCheck = 10'000;
-            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = stepLimit()]() mutable {
+            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = StepLimit]() mutable {
                 return ++checks * StepsPerCheck > limit;
             });
         }
@@ -172,24 +189,31 @@ void SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
         m_db, steps, [](void* check) { return int((*static_cast<std::function<bool()>*>(check))()); }, &m_stop);
 }
 
-qint64 SqliteDatabase::SetStepLimit(qint64 steps)
-{
-    return std::exchange(stepLimit(), steps);
-}
-
-void SqliteDatabase::backupTo(SqliteDatabase& target)
-{
-    sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
-    if (!backup)
-        throw SqliteError(errorOf(target.m_db));
-    const int stepped = sqlite3_backup_step(backup, -1);
-    // Finishing puts the error of a failed step on the target connection.
-    sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE)
-        throw SqliteError(errorOf(target.m_db));
-}
-
 QStringList SqliteDatabase::SideFiles(const QString& path)
 {
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+}
+
+std::optional<QString> SqliteDatabase::NotRegular(const QString& path)
+{
+    const auto notRegular = [](const QString& name, bool followLink) -> std::optional<QString> {
+        struct stat info {};
+        const QByteArray encoded = QFile::encodeName(name);
+        if ((followLink ? ::stat(encoded.constData(), &info) : ::lstat(encoded.constData(), &info)) != 0
+            || S_ISREG(info.st_mode))
+            return std::nullopt;
+        return QStringLiteral("%1 is not a regular file").arg(QFileInfo(name).fileName());
+    };
+    if (auto found = notRegular(path, true))
+        return found;
+    // SQLite looks for the side files beside the file a link leads to.
+    QStringList sideFiles = SideFiles(path);
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty() && resolved != path)
+        sideFiles += SideFiles(resolved);
+    for (const QString& sideFile : sideFiles) {
+        if (auto found = notRegular(sideFile, false))
+            return found;
+    }
+    return std::nullopt;
 }

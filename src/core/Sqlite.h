@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -46,6 +47,24 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// While alive, SQLite's memory in this process may grow by at most `bytes`;
+// an allocation past that fails the statement with "out of memory". The
+// bound is process-wide, so it is meant for the span of one read: no
+// connection outlives the call that made it, and while long work reads on a
+// worker thread the user-interface thread waits for it taking no input
+// (BusyWork), so nothing else uses SQLite meanwhile; the bound is lifted after.
+class SqliteMemoryBound {
+public:
+    explicit SqliteMemoryBound(qint64 bytes);
+    ~SqliteMemoryBound();
+    SqliteMemoryBound(const SqliteMemoryBound&) = delete;
+    SqliteMemoryBound& operator=(const SqliteMemoryBound&) = delete;
+
+private:
+    qint64 m_hard;
+    qint64 m_soft;
+};
+
 class SqliteDatabase {
 public:
     // Existing: a file that must exist, opened for reading and writing as
@@ -61,7 +80,8 @@ public:
 
     // Reporting form: false on failure, lastError() tells why. A file that
     // may come from elsewhere (ReadOnly, Existing) is opened with SQLite's
-    // defences for untrusted files.
+    // defences for untrusted files, and refused where SQLite could wait on
+    // it for ever (NotRegular).
     bool open(const QString& path, Mode mode);
     void close();
     QString lastError() const;
@@ -77,14 +97,14 @@ public:
     // connection to a file of unknown origin starts with: a stop once
     // a billion steps have run in all, so that no view keeps us busy for ever.
     void setStopCheck(int steps, std::function<bool()> stop);
-    // Tests lower that limit through this; it returns the limit it replaced.
-    static qint64 SetStepLimit(qint64 steps);
-    // Copies the whole committed content of this database into `target`,
-    // an open database of our own; throws SqliteError.
-    void backupTo(SqliteDatabase& target);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);
+    // Names what SQLite could wait on for ever when it opens the database at
+    // path: anything but a regular file (or a link to one) there, or anything
+    // but a regular file where its journal, WAL or shared memory would be.
+    // The message says "<name> is not a regular file".
+    static std::optional<QString> NotRegular(const QString& path);
 
 private:
     sqlite3* m_db = nullptr;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,7 +42,7 @@ std::optional<FileError> TemporaryFile::Create(const QString& destination)
 {
     // A clean-up may take the file between its creation and its lock; then make another.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        QByteArray name = QFile::encodeName(destination + Suffix);
+        QByteArray name = QFile::encodeName(NameTemplate(destination));
         const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
         if (fd < 0)
             return FileError::fromErrno(QString(), errno);
@@ -62,16 +63,27 @@ std::optional<FileError> TemporaryFile::Create(const QString& destination)
     return FileError::fromErrno(QString(), EAGAIN);
 }
 
-void TemporaryFile::TakePermissionsOf(const QString& destination)
+void TemporaryFile::TakePermissionsOf(int fd, const QString& destination)
 {
     struct stat existing {};
     if (::stat(QFile::encodeName(destination).constData(), &existing) == 0) {
-        ::fchmod(m_fd, existing.st_mode & 07777);
+        ::fchmod(fd, existing.st_mode & 07777);
         return;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(m_fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+QString TemporaryFile::NameTemplate(const QString& destination)
+{
+    const QFileInfo info(destination);
+    const long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype room = (longest > 0 ? longest : NAME_MAX) - Suffix.size();
+    QString name = info.fileName();
+    while (QFile::encodeName(name).size() > room)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return QDir(info.path()).filePath(name + Suffix);
 }
 
 std::optional<FileError> TemporaryFile::Sync(const QString& destination)

@@ -21,10 +21,10 @@ public:
     std::optional<FileError> Create(const QString& destination);
     QString path() const { return m_path; }
     int descriptor() const { return m_fd; }
-    // Gives the file the destination's permissions, or a new file's usual
+    // Gives the file fd the destination's permissions, or a new file's usual
     // ones (what the umask leaves) when there is none: for files the user
     // keeps, unlike the program's own, which stay private.
-    void TakePermissionsOf(const QString& destination);
+    static void TakePermissionsOf(int fd, const QString& destination);
     // Makes the written file durable, so the rename can only ever expose a
     // complete file, even after a crash.
     std::optional<FileError> Sync(const QString& destination);
@@ -33,6 +33,10 @@ public:
     std::optional<FileError> PutInPlace(const QString& destination);
     // After the file was renamed into place: nothing is left to remove.
     void Release();
+
+    // "<destination>.XXXXXX.tmp", its file name cut where the whole would be
+    // longer than the folder's file system allows.
+    static QString NameTemplate(const QString& destination);
 
     // Removes what killed writers left beside `destination`: temporary files
     // of our own pattern that no running writer holds.

@@ -1,25 +1,187 @@
 #include "core/WholeFile.h"
 
-#include <QSaveFile>
+#include "core/FileCopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Hands what is written to its file, which keeps the first failure.
+class Device : public QIODevice {
+public:
+    explicit Device(WholeFile& file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_file.Write(QByteArrayView(data, size));
+        return size;
+    }
+
+private:
+    WholeFile& m_file;
+};
+
+// What is at target may be replaced: nothing, or a regular file we may write.
+std::optional<FileError> checkReplaceable(const QString& target)
+{
+    if (auto error = FileCopy::RequireRegularFile(target))
+        return error;
+    if (::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return FileError::fromErrno(QString(), errno);
+    return std::nullopt;
+}
+
+void syncFolder(const QString& path)
+{
+    const int folder = ::open(encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+}
+
+WholeFile::WholeFile() = default;
+
+WholeFile::~WholeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<FileError> WholeFile::Open(const QString& destination)
+{
+    m_destination = FileCopy::LinkTarget(destination);
+    if (auto error = checkReplaceable(m_destination))
+        return error;
+    const QByteArray folder = encoded(QFileInfo(m_destination).absolutePath());
+    m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0)
+        return std::nullopt;
+    // The file system has no files without a name.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        return m_named.Create(m_destination);
+    return FileError::fromErrno(QString(), errno);
+}
+
+int WholeFile::descriptor() const
+{
+    return m_fd >= 0 ? m_fd : m_named.descriptor();
+}
+
+QString WholeFile::path() const
+{
+    return m_fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_fd) : m_named.path();
+}
+
+void WholeFile::Write(QByteArrayView bytes)
+{
+    // Writers hand over small pieces: gather them into fewer system calls.
+    constexpr qsizetype Gathered = 64 * 1024;
+    if (m_buffer.size() + bytes.size() > Gathered) {
+        writeOut(m_buffer);
+        m_buffer.clear();
+    }
+    if (bytes.size() >= Gathered)
+        writeOut(bytes);
+    else
+        m_buffer.append(bytes);
+}
+
+void WholeFile::writeOut(QByteArrayView bytes)
+{
+    for (qsizetype done = 0; done < bytes.size() && !m_writeError;) {
+        const ssize_t written = ::write(descriptor(), bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR)
+            m_writeError = FileError::fromErrno(QString(), errno);
+        else if (written > 0)
+            done += written;
+    }
+}
+
+QIODevice& WholeFile::device()
+{
+    if (!m_device)
+        m_device = std::make_unique<Device>(*this);
+    return *m_device;
+}
+
+std::optional<FileError> WholeFile::GrowthError() const
+{
+    struct stat info {};
+    if (::fstat(descriptor(), &info) != 0)
+        return FileError::fromErrno(QString(), errno);
+    if (const int error = ::posix_fallocate(descriptor(), info.st_size, 64 * 1024))
+        return FileError::fromErrno(QString(), error);
+    ::ftruncate(descriptor(), info.st_size);
+    return std::nullopt;
+}
+
+std::optional<FileError> WholeFile::Commit()
+{
+    writeOut(m_buffer);
+    m_buffer.clear();
+    if (m_writeError)
+        return m_writeError;
+    if (::fsync(descriptor()) != 0)
+        return FileError::fromErrno(QString(), errno);
+    TemporaryFile::TakePermissionsOf(descriptor(), m_destination);
+    QByteArray name = encoded(m_named.path());
+    if (m_fd >= 0) {
+        if (auto error = link(name))
+            return error;
+    }
+    // A plain rename: what else lies beside the destination is not ours.
+    if (std::rename(name.constData(), encoded(m_destination).constData()) != 0) {
+        const int error = errno;
+        if (m_fd >= 0)
+            ::unlink(name.constData());
+        return FileError::fromErrno(QString(), error);
+    }
+    m_named.Release();
+    syncFolder(m_destination);
+    return std::nullopt;
+}
+
+// Gives the file a free temporary name beside the destination.
+std::optional<FileError> WholeFile::link(QByteArray& name) const
+{
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QByteArray source = encoded(path());
+    const QByteArray pattern = encoded(TemporaryFile::NameTemplate(m_destination));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = pattern;
+        for (qsizetype at = name.lastIndexOf("XXXXXX"), end = at + 6; at < end; ++at)
+            name[at] = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return std::nullopt;
+        if (errno != EEXIST)
+            return FileError::fromErrno(QString(), errno);
+    }
+    return FileError::fromErrno(QString(), EEXIST);
+}
 
 std::optional<FileError> WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileError::fromDevice(file);
-    // A short write only says why on the next try.
-    for (qint64 done = 0; done < bytes.size();) {
-        errno = 0;
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return FileError::fromDevice(file);
-        done += written;
-    }
-    errno = 0;
-    if (!file.commit())
-        return FileError::fromDevice(file);
-    return std::nullopt;
+    WholeFile file;
+    if (auto error = file.Open(path))
+        return error;
+    file.Write(bytes);
+    return file.Commit();
 }

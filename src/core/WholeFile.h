@@ -1,14 +1,56 @@
 #pragma once
 
 #include "core/FileError.h"
+#include "core/TemporaryFile.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-// Replaces the file at path with bytes: they go to a temporary file beside it
-// that is renamed into place only once whole, so a failure leaves the old
-// file as it was. Unbuffered, so a short write (a full disk) fails here
-// instead of in a buffer that QSaveFile::commit() would report as written.
+// A whole file on its way to replace a destination. It is written in the
+// destination's folder as a file without a name, which gets one only once it
+// is complete, so a failure or a kill leaves nothing beside the destination
+// (a file system without such files gets a named temporary file instead,
+// removed on failure). A destination that is a symbolic link stays one: the
+// file it ends at is replaced. Only a regular file that may be written is
+// ever replaced.
+class WholeFile {
+public:
+    WholeFile();
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // The errors carry the system's words, or name what is in the way.
+    std::optional<FileError> Open(const QString& destination);
+    int descriptor() const;
+    // A name that opens this same file, for writers that want a file name.
+    QString path() const;
+    // Writes bytes, gathered into larger writes; the first failure is kept
+    // for Commit.
+    void Write(QByteArrayView bytes);
+    // A device that writes through Write, for writers that want one.
+    QIODevice& device();
+    // Why the file cannot grow any further (a full disk, a size limit), if so.
+    std::optional<FileError> GrowthError() const;
+    // Fails with the first write error, or makes the file durable, gives it
+    // the destination's permissions and renames it over the destination.
+    std::optional<FileError> Commit();
+
+private:
+    void writeOut(QByteArrayView bytes);
+    std::optional<FileError> link(QByteArray& name) const;
+
+    QString m_destination;
+    int m_fd = -1;
+    TemporaryFile m_named;
+    QByteArray m_buffer;
+    std::optional<FileError> m_writeError;
+    std::unique_ptr<QIODevice> m_device;
+};
+
+// Replaces the file at path with bytes through a WholeFile.
 std::optional<FileError> WriteWholeFile(const QString& path, const QByteArray& bytes);

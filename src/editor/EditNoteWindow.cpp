@@ -7,6 +7,7 @@
 #include "widgets/FixedLayout.h"
 #include "widgets/SegmentedControl.h"
 #include "widgets/TextField.h"
+#include "widgets/TitleBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,8 +66,7 @@ EditNoteWindow::EditNoteWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("EditNoteWindow"));
     SetBackground(this, Background);
     setWindowTitle(QStringLiteral("Pellomir - Edit Item"));
-    // A title bar without close, minimise or maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    AskForTitleBarOnly(this, Qt::Dialog);
     setFixedSize(DesignSize);
     setFont(SystemFont(12));
     CreateControls();

@@ -75,16 +75,22 @@ std::optional<QString> databaseLocation()
     }
 }
 
-// Puts a written copy in place of the database. A database that could not
-// be read at start-up is kept aside only once the copy is complete.
-bool replaceDatabase(FileCopy& copy, const QString& database)
+// Puts a copy of source in place of the database. A database that could not
+// be read at start-up goes aside first, so that the copy is made where the
+// new file will be, never beside what a link to no file of ours points to.
+// The copy is made away from the windows; a cancel ends it with no message.
+bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress)
 {
     if (!App::Instance().KeepUnreadableStoreAside(database))
         return false;
-    const auto error = copy.PutInPlace();
-    if (error)
-        ShowMessage(QStringLiteral("Restore failed: ") + error->message);
-    return !error;
+    progress.Begin(BusyWork::BytesCopied);
+    const auto error = BusyWork::Result(progress, [&] { return FileCopy::Copy(source, database, &progress); });
+    if (error) {
+        if (!progress.Cancelled())
+            ShowMessage(QStringLiteral("Restore failed: ") + error->message);
+        return false;
+    }
+    return true;
 }
 
 }
@@ -295,7 +301,7 @@ bool NotesWindow::LoadNotesFromSQLite()
     return App::Instance().ReloadNotes([](const QString& path) {
         WorkProgress progress;
         progress.Begin(BusyWork::ItemsRead);
-        return BusyWork::Result(progress, [&] { return NoteStore::Load(path, &progress); }, false);
+        return BusyWork::Result(progress, [&] { return NoteStore::Load(path, {}, &progress); }, false);
     });
 }
 
@@ -356,28 +362,19 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("Restore failed: ") + DatabaseItself);
         return false;
     }
-    // Only a file that loads may replace the database. It is read, and
-    // copied beside the database, away from the windows.
-    FileCopy copy(*source, *database);
+    // Only a file that loads may replace the database. It is read away
+    // from the windows; a cancel leaves everything as it was.
     WorkProgress progress;
     progress.Begin(BusyWork::ItemsRead);
-    const auto failure = BusyWork::Result(progress, [&]() -> std::optional<QString> {
-        const NoteStore::LoadResult chosen = NoteStore::Load(*source, &progress);
-        if (chosen.status == NoteStore::LoadResult::Status::Failed)
-            return chosen.message;
-        progress.Begin(BusyWork::BytesCopied);
-        if (const auto error = copy.Write(&progress))
-            return QStringLiteral("Restore failed: ") + error->message;
-        return std::nullopt;
-    });
-    // Until the copy is in place, a cancel leaves everything as it was.
+    const NoteStore::LoadResult chosen =
+        BusyWork::Result(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
     if (progress.Cancelled())
         return false;
-    if (failure) {
-        ShowMessage(*failure);
+    if (chosen.status == NoteStore::LoadResult::Status::Failed) {
+        ShowMessage(chosen.message);
         return false;
     }
-    if (!replaceDatabase(copy, *database) || !LoadNotesFromSQLite())
+    if (!replaceDatabase(*source, *database, progress) || !LoadNotesFromSQLite())
         return false;
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));

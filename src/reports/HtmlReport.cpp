@@ -20,8 +20,8 @@ namespace {
 
 // Hands `out` the stretches of text to keep and an entity for each character
 // to escape, in one pass: the same as the four replacements in turn, because
-// "&" comes first. With lineBreaks, a lone LF (the platform's line ending)
-// becomes "<br>"; CR LF and a lone CR stay as they are.
+// "&" comes first. With lineBreaks, every LF (the platform's line ending)
+// becomes "<br>", also the one of a CR LF, whose CR stays; so does a lone CR.
 template <class Out>
 void Encode(QStringView text, bool lineBreaks, Out&& out)
 {
@@ -34,7 +34,7 @@ void Encode(QStringView text, bool lineBreaks, Out&& out)
         case u'>': entity = "&gt;"_L1; break;
         case u'"': entity = "&quot;"_L1; break;
         case u'\n':
-            if (lineBreaks && (i == 0 || text[i - 1] != u'\r'))
+            if (lineBreaks)
                 entity = "<br>"_L1;
             break;
         default: break;

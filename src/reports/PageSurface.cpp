@@ -1,5 +1,7 @@
 #include "reports/PageSurface.h"
 
+#include "widgets/Appearance.h"
+
 #include <QPagedPaintDevice>
 #include <QTextLayout>
 
@@ -7,7 +9,7 @@ namespace {
 
 QFont ReportFont()
 {
-    QFont font(QString::fromLatin1(ReportFontFamily));
+    QFont font = WithFallback(QFont(QString::fromLatin1(ReportFontFamily)), QString::fromLatin1(ReportEmojiFamily));
     font.setPointSize(ReportFontPoints);
     return font;
 }
@@ -18,6 +20,18 @@ QFont PageFont()
     QFont font = ReportFont();
     font.setPixelSize(ReportFontPoints);
     return font;
+}
+
+// More characters than a line of the page can show, unless most of them
+// take no room; drawing no more keeps any text's layout small.
+constexpr qsizetype LineCharacters = 4096;
+
+// The text's first characters, a surrogate pair never split.
+QString Prefix(const QString& text, qsizetype size)
+{
+    if (size >= text.size())
+        return text;
+    return text.left(text.at(size).isLowSurrogate() ? size - 1 : size);
 }
 
 QImage PointImage()
@@ -36,9 +50,9 @@ TextMeasure::TextMeasure(const QFont& font, QPaintDevice* device)
 {
 }
 
-std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width) const
+std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width, int maxLines) const
 {
-    QString lines = text;
+    QString lines = Prefix(text, maxLines * LineCharacters);
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
     auto layout = std::make_unique<QTextLayout>(lines, m_font, m_device);
@@ -47,7 +61,7 @@ std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
     layout->beginLayout();
-    for (int i = 0;; ++i) {
+    for (int i = 0; i < maxLines; ++i) {
         QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
@@ -68,6 +82,11 @@ PageSurface::PageSurface(QPagedPaintDevice& device)
     m_width = device.width() / scale;
     m_height = device.height() / scale;
     m_painter.setFont(PageFont());
+    // The pen a painter starts with never reaches the PDF engine, which then
+    // draws the first line as a hairline; setting the same pen again is
+    // ignored, so it goes by way of another one.
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setPen(QPen(Qt::black, 1));
 }
 
 void PageSurface::SetBold(bool bold)
@@ -79,7 +98,7 @@ void PageSurface::SetBold(bool bold)
 
 void PageSurface::DrawText(const QString& text, double x, double y)
 {
-    m_painter.drawText(QPointF(x, y), text);
+    m_painter.drawText(QPointF(x, y), Prefix(text, LineCharacters));
 }
 
 void PageSurface::DrawLayout(const QTextLayout& layout, double x, double y)

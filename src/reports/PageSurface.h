@@ -11,8 +11,11 @@
 class QPagedPaintDevice;
 class QTextLayout;
 
-// The reports' font: "Helvetica" at 12 points.
+// The reports' font: "Helvetica" at 12 points. What it lacks comes first
+// from an outline emoji font: the system's fallback may be a colour bitmap
+// font, whose glyphs a PDF reader or a printer leaves blank.
 inline constexpr char ReportFontFamily[] = "Helvetica";
+inline constexpr char ReportEmojiFamily[] = "Symbola";
 inline constexpr int ReportFontPoints = 12;
 
 // Measures text in one font on one device.
@@ -26,8 +29,9 @@ public:
     double StringWidth(const QString& text) const { return m_metrics.horizontalAdvance(text); }
     // The text broken at its own line breaks and wrapped at width, one line
     // every TextHeight() from the top; the first line's top is at 0. Its
-    // height is its line count times TextHeight().
-    std::unique_ptr<QTextLayout> Wrap(const QString& text, double width) const;
+    // height is its line count times TextHeight(). No more than maxLines
+    // lines are laid out, from no more of the text than they can show.
+    std::unique_ptr<QTextLayout> Wrap(const QString& text, double width, int maxLines) const;
 
 private:
     QFont m_font;
@@ -51,7 +55,7 @@ public:
     const TextMeasure& Measure() const { return m_measure; }
 
     void SetBold(bool bold);
-    // Draws text on one line, its baseline at y.
+    // Draws text on one line, its baseline at y, as far as a line can show it.
     void DrawText(const QString& text, double x, double y);
     // Draws wrapped text with its first baseline at y.
     void DrawLayout(const QTextLayout& layout, double x, double y);

@@ -1,6 +1,7 @@
 #include "reports/PdfReport.h"
 
 #include "core/FileTypes.h"
+#include "core/WholeFile.h"
 #include "core/WorkProgress.h"
 #include "reports/PageSurface.h"
 #include "reports/ReportLayout.h"
@@ -9,7 +10,6 @@
 #include "widgets/Dialogs.h"
 
 #include <QPdfWriter>
-#include <QSaveFile>
 
 void ExportReportPDF(const ReportInput& input)
 {
@@ -33,12 +33,12 @@ void ExportReportPDF(const ReportInput& input)
 std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
                                       WorkProgress* progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    WholeFile file;
+    if (const auto error = file.Open(path))
+        return error->message;
     std::optional<QString> error;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);
@@ -47,7 +47,10 @@ std::optional<QString> WritePdfReport(const QString& path, const QString& name, 
     }
     if (!error && progress && progress->Cancelled())
         error = QStringLiteral("cancelled");
-    if (!error && !file.commit())
-        error = file.errorString();
-    return error;
+    // Without Commit the file, which has no name, just goes.
+    if (error)
+        return error;
+    if (const auto failed = file.Commit())
+        return failed->message;
+    return std::nullopt;
 }

@@ -1,10 +1,68 @@
 #include "reports/PrintedReport.h"
 
+#include "core/WholeFile.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportWork.h"
 #include "widgets/Dialogs.h"
 
 #include <QPrinter>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                             WorkProgress* progress)
+{
+    const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress);
+    if (!error && printer.printerState() == QPrinter::Error)
+        return QStringLiteral("the printer reported an error");
+    return error;
+}
+
+// The printer's PDF engine does not check its writes: on a full disk it
+// leaves a cut-off file and says it printed. A whole file ends with the
+// offset of its cross-reference table, and the table stands there.
+bool Complete(const WholeFile& file)
+{
+    const off_t size = ::lseek(file.descriptor(), 0, SEEK_END);
+    QByteArray tail(64, Qt::Uninitialized);
+    const ssize_t got = ::pread(file.descriptor(), tail.data(), size_t(tail.size()), std::max<off_t>(0, size - 64));
+    tail.truncate(std::max<ssize_t>(0, got));
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0 || !tail.trimmed().endsWith("%%EOF"))
+        return false;
+    bool number = false;
+    const qint64 table = tail.mid(at + 9).replace("%%EOF", "").trimmed().toLongLong(&number);
+    QByteArray found(4, Qt::Uninitialized);
+    return number && ::pread(file.descriptor(), found.data(), 4, off_t(table)) == 4 && found == "xref";
+}
+
+// Printing into a file goes into a file without a name beside it, which
+// replaces it only when whole; a cancelled one just goes.
+std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                                   WorkProgress* progress)
+{
+    const QString chosen = printer.outputFileName();
+    WholeFile file;
+    if (const auto error = file.Open(chosen))
+        return error->message;
+    printer.setOutputFileName(file.path());
+    const auto error = Print(printer, name, rows, progress);
+    printer.setOutputFileName(chosen);
+    if (error)
+        return error;
+    if (!Complete(file)) {
+        const auto growth = file.GrowthError();
+        return growth ? growth->message : QStringLiteral("the printed file came out incomplete");
+    }
+    if (const auto failed = file.Commit())
+        return failed->message;
+    return std::nullopt;
+}
+
+}
 
 void PrintReports(const ReportInput& input)
 {
@@ -31,8 +89,8 @@ std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const
 {
     // The layout's margins are measured from the paper's edges.
     printer.setFullPage(true);
-    const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress);
-    if (!error && printer.printerState() == QPrinter::Error)
-        return QStringLiteral("the printer reported an error");
-    return error;
+    // The name a print queue shows for the job.
+    printer.setDocName(ReportTitle(name));
+    return printer.outputFileName().isEmpty() ? Print(printer, name, rows, progress)
+                                              : PrintToFile(printer, name, rows, progress);
 }

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QTextLayout>
 
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -15,10 +16,15 @@ constexpr double Margin = 36;
 
 }
 
+QString ReportTitle(const QString& name)
+{
+    return name + QStringLiteral(" Progress Report");
+}
+
 void PrintHeader(PageSurface& g, const QString& name, qint64 page, double margin)
 {
     g.SetBold(true);
-    g.DrawText(name + QStringLiteral(" Progress Report"), margin, margin);
+    g.DrawText(ReportTitle(name), margin, margin);
     g.SetBold(false);
     const double h = g.TextHeight();
     g.DrawLine(margin, margin + h + 4, g.Width() - margin, margin + h + 4);
@@ -28,7 +34,10 @@ void PrintHeader(PageSurface& g, const QString& name, qint64 page, double margin
 
 ReportLayout::ReportLayout(PageSurface& page, const TextMeasure& measure, const QString& name, DatePlacement dates)
     : m_page(page), m_measure(measure), m_name(name), m_dates(dates), m_lineHeight(page.TextHeight() + 4),
-      m_bottomLimit(page.Height() - Margin)
+      m_bottomLimit(page.Height() - Margin),
+      // Lines of details past the paper's height are never seen; one more
+      // still makes the block taller than any page, as the whole text would.
+      m_detailLines(int(std::ceil(page.Height() / measure.TextHeight())) + 1)
 {
     StartPage();
 }
@@ -57,7 +66,7 @@ void ReportLayout::DrawRecordBlock(const ReportRow& row)
 {
     const double L = m_lineHeight;
     // Laid out once on the measuring surface and drawn as measured.
-    const auto details = m_measure.Wrap(row.Details, m_page.Width() - 72);
+    const auto details = m_measure.Wrap(row.Details, m_page.Width() - 72, m_detailLines);
     const double D = std::max(L, details->lineCount() * m_measure.TextHeight());
     // Strictly greater: a block that ends exactly on the limit stays.
     if (m_y + ((L + D) + 2 * L) + L > m_bottomLimit) {

@@ -9,6 +9,9 @@ class QPagedPaintDevice;
 class TextMeasure;
 class WorkProgress;
 
+// The report's title: its name followed by " Progress Report".
+QString ReportTitle(const QString& name);
+
 // The page header: the report name and " Progress Report" in bold at the
 // margin, a rule under it and "Page N" ending at the right margin.
 void PrintHeader(PageSurface& g, const QString& name, qint64 page, double margin);
@@ -40,6 +43,7 @@ private:
     const DatePlacement m_dates;
     const double m_lineHeight;
     const double m_bottomLimit;
+    const int m_detailLines;
     qint64 m_pageNumber = 0;
     double m_y = 0;
 };

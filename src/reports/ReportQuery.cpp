@@ -1,7 +1,7 @@
 #include "reports/ReportQuery.h"
 
-#include "core/FileCopy.h"
-#include "core/Sqlite.h"
+#include "core/ForeignDatabase.h"
+#include "core/NoteStore.h"
 #include "core/WorkProgress.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
@@ -49,29 +49,34 @@ struct Columns {
 ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress)
 {
     ReportRows result;
-    // A pipe or a device would block the open or never end.
-    if (auto error = FileCopy::RequireRegularFile(input.DatabasePath)) {
+    // A report never changes or leaves anything beside the file it reads,
+    // and never creates it: an empty path would open a private temporary
+    // database instead.
+    ForeignDatabase foreign;
+    if (input.DatabasePath.isEmpty() || !foreign.Open(input.DatabasePath, input.DatabasePath)) {
         result.status = ReportRows::Status::ConnectFailed;
-        result.error = error->message;
+        result.error =
+            input.DatabasePath.isEmpty() ? QStringLiteral("unable to open database file") : foreign.lastError();
         return result;
     }
-    SqliteDatabase db;
-    // Read-only: a report never creates or changes the database file. An
-    // empty path would open a private temporary database instead.
-    if (input.DatabasePath.isEmpty() || !db.open(input.DatabasePath, SqliteDatabase::Mode::ReadOnly)) {
-        result.status = ReportRows::Status::ConnectFailed;
-        result.error = input.DatabasePath.isEmpty() ? QStringLiteral("unable to open database file") : db.lastError();
-        return result;
-    }
+    SqliteDatabase& db = foreign.connection();
     result.status = ReportRows::Status::QueryFailed;
     // An empty query gives no result at all, not an empty one.
     if (input.Sql.trimmed().isEmpty())
         return result;
     try {
+        // The same bounds as the load; the sort of a query keeps its rows in
+        // memory, within a bound, never in a temporary file that could fill the disk.
+        NoteStore::ReadBounds bounds(db);
+        db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        const SqliteMemoryBound memory(bounds.limits().queryMemory);
         SqliteStatement query(db.handle(), input.Sql);
         const Columns columns(query);
         while (query.step()) {
             result.rows.append(columns.Read(query));
+            const ReportRow& row = result.rows.constLast();
+            bounds.Count(row.Title.size() + row.Details.size() + row.EntryDate.size() + row.DueDate.size()
+                         + row.StartedDate.size() + row.CompletionDate.size());
             if (!KeepGoing(progress, result.rows.size(), 0)) {
                 result.status = ReportRows::Status::Cancelled;
                 result.rows.clear();

@@ -3,7 +3,7 @@
 #include "core/FileTypes.h"
 #include "core/Note.h"
 #include "core/Numbers.h"
-#include "core/TemporaryFile.h"
+#include "core/WholeFile.h"
 #include "core/WorkProgress.h"
 #include "reports/ReportWork.h"
 #include "widgets/Dialogs.h"
@@ -259,8 +259,8 @@ int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& tex
         const qint64 month = Numbers::ToInt64(parts[0]);
         const qint64 day = Numbers::ToInt64(parts[1]);
         const qint64 year = Numbers::ToInt64(parts[2]);
-        // 9999 is the last year a spreadsheet date holds; the bounds also keep each part in range of int.
-        if (year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+        // A workbook's dates run from 1900 to 9999; the bounds also keep each part in range of int.
+        if (year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
             && QDate::isValid(int(year), int(month), int(day))) {
             lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
             return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
@@ -272,11 +272,9 @@ int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& tex
 SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
                                          WorkProgress* progress)
 {
-    TemporaryFile file;
-    if (const auto error = file.Create(path))
-        return Failed(u"cannot write in "_s + QDir::toNativeSeparators(QFileInfo(path).path()) + u": "_s
-                      + error->message);
-    file.TakePermissionsOf(path);
+    WholeFile file;
+    if (const auto error = file.Open(path))
+        return Failed(error->message);
     // Named here because the C library's own default ignores TMPDIR.
     QByteArray scratch = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
@@ -291,7 +289,7 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
     }
     ProgressSheet sheet(worksheet);
     if (!sheet.Fill(workbook, name, rows, progress)) {
-        // Nothing of the workbook is written; the temporary file goes with `file`.
+        // Nothing of the workbook is written; the file without a name goes with `file`.
         lxw_workbook_free(workbook);
         return Failed(u"cancelled"_s);
     }
@@ -302,10 +300,7 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
         return Failed(*problem);
     if (progress && progress->Cancelled())
         return Failed(u"cancelled"_s);
-    auto error = file.Sync(path);
-    if (!error)
-        error = file.PutInPlace(path);
-    if (error)
+    if (const auto error = file.Commit())
         return Failed(error->message);
     return {std::nullopt, sheet.changedCells};
 }

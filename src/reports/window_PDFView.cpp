@@ -1,9 +1,15 @@
 #include "reports/window_PDFView.h"
 
+#include "widgets/Appearance.h"
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -13,6 +19,55 @@ QPointer<window_PDFView>& shared()
     static QPointer<window_PDFView> window;
     return window;
 }
+
+// The program's main window: the preview's parent, over which it opens
+// whichever window is active.
+const QWidget* mainWindow()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<const QMainWindow*>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// The preview control with the keys of a document view: PageUp and PageDown
+// turn to the top of the previous or next page, Home and End (with or
+// without Ctrl) go to the start and the end; the arrows scroll.
+class PreviewControl : public QPdfView {
+public:
+    using QPdfView::QPdfView;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = modifiers == Qt::NoModifier;
+        const bool plainOrCtrl = plain || modifiers == Qt::ControlModifier;
+        if (plain && event->key() == Qt::Key_PageDown)
+            TurnPage(1);
+        else if (plain && event->key() == Qt::Key_PageUp)
+            TurnPage(-1);
+        else if (plainOrCtrl && event->key() == Qt::Key_Home)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        else if (plainOrCtrl && event->key() == Qt::Key_End)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        else
+            QPdfView::keyPressEvent(event);
+    }
+
+private:
+    // Past the first or the last page it goes to the start or the end.
+    void TurnPage(int step)
+    {
+        const int page = pageNavigator()->currentPage() + step;
+        if (page >= 0 && page < document()->pageCount())
+            pageNavigator()->jump(page, {}, zoomFactor());
+        else
+            verticalScrollBar()->triggerAction(step > 0 ? QAbstractSlider::SliderToMaximum
+                                                        : QAbstractSlider::SliderToMinimum);
+    }
+};
 
 }
 
@@ -36,7 +91,7 @@ window_PDFView::window_PDFView()
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     m_document = new QPdfDocument(this);
-    m_WinPreviewControl1 = new QPdfView(this);
+    m_WinPreviewControl1 = new PreviewControl(this);
     m_WinPreviewControl1->setObjectName(QStringLiteral("WinPreviewControl1"));
     m_WinPreviewControl1->setPageMode(QPdfView::PageMode::MultiPage);
     m_WinPreviewControl1->setDocument(m_document);
@@ -44,9 +99,10 @@ window_PDFView::window_PDFView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_WinPreviewControl1);
     resize(1220, 600);
-    // Over the window it was opened from.
-    if (const QWidget* parent = QApplication::activeWindow())
-        move(parent->geometry().center() - rect().center());
+    if (const QWidget* parent = mainWindow())
+        CentreOver(this, parent);
+    else
+        CentreOnMainScreen(this);
 }
 
 void window_PDFView::LoadPDF(const QString& file)

@@ -20,6 +20,20 @@ QFont SystemFont(int size, bool bold)
     return font;
 }
 
+QFont WithFallback(const QFont& font, const QString& family)
+{
+    QFont result = font;
+    // A family list skips names that are only the system's aliases (as
+    // "Helvetica" often is), so it starts with the face the font stands for.
+    result.setFamilies({QFontInfo(font).family(), family});
+    return result;
+}
+
+void PreferColourEmoji()
+{
+    QApplication::setFont(WithFallback(QApplication::font(), QStringLiteral("Noto Color Emoji")));
+}
+
 void SetColors(QWidget* widget, QColor text, std::optional<QColor> background)
 {
     QPalette palette = widget->palette();
@@ -45,6 +59,14 @@ void CentreOnMainScreen(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void CentreOver(QWidget* window, const QWidget* other)
+{
+    // A window not shown yet has no frame; it gets one like the other's, and
+    // move() places the frame.
+    const QSize frame = other->frameGeometry().size() - other->geometry().size();
+    window->move(other->frameGeometry().center() - QRect(QPoint(), window->size() + frame).center());
 }
 
 void ShowInFront(QWidget* window)

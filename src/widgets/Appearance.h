@@ -14,6 +14,14 @@ class QWidget;
 // fixed layouts were measured that way, and point sizes would overflow them.
 QFont SystemFont(int size, bool bold = false);
 
+// The font with a family to take the characters its face lacks from,
+// before the system's own fallbacks.
+QFont WithFallback(const QFont& font, const QString& family);
+
+// Makes the application's font take emoji from the colour emoji font: the
+// system's own fallback may pick the outline one the printed pages need.
+void PreferColourEmoji();
+
 // A control's text colour and, when given, its background colour.
 void SetColors(QWidget* widget, QColor text, std::optional<QColor> background = {});
 
@@ -22,6 +30,9 @@ void SetBackground(QWidget* window, QColor colour);
 
 // Places a window in the middle of the main screen's free area.
 void CentreOnMainScreen(QWidget* window);
+
+// Places a window centred over another one.
+void CentreOver(QWidget* window, const QWidget* other);
 
 // Shows a window without blocking any other and brings it to the front.
 void ShowInFront(QWidget* window);

@@ -107,9 +107,12 @@ void BusyWork::Run(WorkProgress& progress, const std::function<void()>& work, bo
     delay.start(BusyWork::WindowDelayMs);
     // Until the window is up, input waits rather than reaching windows that
     // would start other work; then the window's modality holds it off.
-    // Leaving early (the application quitting) still waits for the work.
-    while (!ended)
-        loop.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // Once the application is quitting, a loop refuses to run (-1) and would
+    // never take the end of the work: then the work is waited for here.
+    while (!ended) {
+        if (loop.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) < 0)
+            break;
+    }
     thread->wait();
     QGuiApplication::restoreOverrideCursor();
     if (failure)

@@ -311,14 +311,60 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         else if (kind == "link to a pipe")
             MakePipe(elsewhere);
-        const QString target = kind == "link to a device" ? QString("/dev/zero") : elsewhere;
+        else if (kind == "link to a device" && !MakeDevice(elsewhere))
+            QSKIP("only root may make a device");
         if (kind.startsWith("link"))
-            QVERIFY(QFile::link(target, path));
+            QVERIFY(QFile::link(elsewhere, path));
 
         const auto loaded = NoteStore::Load(path);
         QCOMPARE(loaded.status, Status::Failed);
         QCOMPARE(loaded.message, message.replace("%1", elsewhere));
         QVERIFY(loaded.notes.isEmpty());
+    }
+
+    // A pipe where SQLite looks for a side file would hold the load for ever
+    // in its check for a journal to roll back: refused, and nothing moves.
+    void load_sideFileNotRegular_refusedChangingNothing_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("journal") << "-journal";
+        QTest::newRow("WAL") << "-wal";
+        QTest::newRow("shared memory") << "-shm";
+    }
+
+    void load_sideFileNotRegular_refusedChangingNothing()
+    {
+        QFETCH(QString, suffix);
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(20)));
+        MakePipe(path + suffix);
+        const QByteArray before = ReadBytes(path);
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QCOMPARE(loaded.message, "Could not open database: Notes.sqlite" + suffix + " is not a regular file");
+        QCOMPARE(FilesIn(dir.path()), QStringList({"Notes.sqlite", "Notes.sqlite" + suffix}));
+        QCOMPARE(KindOf(path + suffix), QString("pipe"));
+        QCOMPARE(ReadBytes(path), before);
+    }
+
+    // SQLite would write a WAL into its file on closing, even one that came
+    // from another database and made the read fail (its tables are not
+    // ours, or its pages don't fit ours): a file that fails to load
+    // keeps its bytes and its side files exactly.
+    void load_foreignWal_failsAndChangesNothing()
+    {
+        MakeWalDatabase(path, 3000);
+        PutForeignWalBeside(path);
+        const QStringList files = FilesIn(dir.path());
+        const QByteArray database = ReadBytes(path);
+        const QByteArray wal = ReadBytes(path + "-wal");
+
+        const auto loaded = NoteStore::Load(path);
+        QCOMPARE(loaded.status, Status::Failed);
+        QVERIFY2(loaded.message.startsWith("Query failed: "), qPrintable(loaded.message));
+        QCOMPARE(FilesIn(dir.path()), files);
+        QCOMPARE(ReadBytes(path), database);
+        QCOMPARE(ReadBytes(path + "-wal"), wal);
     }
 
     // A file of unknown origin cannot make the load grow or run without end.
@@ -502,7 +548,7 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
         QTest::newRow("folder missing") << "missing/Notes.sqlite" << "Database error: cannot create a file in";
-        QTest::newRow("folder in the way") << "Notes.sqlite" << "Could not overwrite Notes.sqlite: Is a directory";
+        QTest::newRow("folder in the way") << "Notes.sqlite" << "Could not overwrite Notes.sqlite: Notes.sqlite is not a regular file";
     }
 
     void rewrite_realFailures()

@@ -306,6 +306,129 @@ private slots:
         QCOMPARE(listTitles(window), QStringList({"restored"}));
     }
 
+    // The database is a link to what is no database file of ours: Restore
+    // sets the link aside and puts a file of its own in the data folder; no
+    // file is made beside, or in place of, what the link points to.
+    void restore_overALinkToNoFile_setsTheLinkAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device") << "device";
+        QTest::newRow("nothing") << "nothing";
+    }
+
+    void restore_overALinkToNoFile_setsTheLinkAside()
+    {
+        QFETCH(QString, kind);
+        const QString elsewhere = QDir(desktop()).filePath("elsewhere");
+        const QString target = QDir(elsewhere).filePath("target");
+        QVERIFY(QDir().mkpath(elsewhere));
+        if (!MakeSpecialFile(kind, target))
+            QSKIP("only root may make a device");
+        QDir().mkpath(TestSupport::DataFolderPath());
+        QVERIFY(QFile::link(target, TestSupport::DatabasePath()));
+        NotesWindow* window = start();
+        QCOMPARE(dialogs->messages.size(), 1);
+        dialogs->messages.clear();
+        const QString backup = QDir(desktop()).filePath("backup.sqlite");
+        QVERIFY(!NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+
+        dialogs->fileAnswers = {backup};
+        QVERIFY(run(Command::Restore));
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY2(dialogs->messages[0].startsWith("Notes.sqlite could not be read when Pellomir started"),
+                 qPrintable(dialogs->messages[0]));
+        QCOMPARE(dialogs->messages[1], QString("Your data has been restored."));
+        QCOMPARE(KindOf(target), kind);
+        QCOMPARE(FilesIn(elsewhere), kind == "pipe" || kind == "device" ? QStringList{"target"} : QStringList{});
+        QCOMPARE(KindOf(TestSupport::DatabasePath()), QString("file"));
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(backup));
+        QCOMPARE(listTitles(window), QStringList({"restored"}));
+    }
+
+    // A pipe where SQLite looks for a side file would hold the copy for ever:
+    // refused, and nothing changes or moves.
+    void sideFileNotRegular_refusedChangingNothing_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("restore, journal") << Command::Restore << "-journal";
+        QTest::newRow("restore, WAL") << Command::Restore << "-wal";
+        QTest::newRow("backup, journal") << Command::Backup << "-journal";
+    }
+
+    void sideFileNotRegular_refusedChangingNothing()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, suffix);
+        QVERIFY(!NoteStore::Rewrite(App::Instance().SQLiteFile(), {makeNote("one", 1)}));
+        const QString chosen = QDir(desktop()).filePath("Notes.sqlite");
+        if (command == Command::Restore)
+            QVERIFY(!NoteStore::Rewrite(chosen, {makeNote("chosen", 2)}));
+        const QString source = command == Command::Restore ? chosen : TestSupport::DatabasePath();
+        MakePipe(source + suffix);
+        NotesWindow* window = start();
+        dialogs->messages.clear();
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
+        const QStringList desktopFiles = FilesIn(desktop());
+
+        dialogs->fileAnswers = {chosen};
+        QVERIFY(!run(command));
+        const QString prefix = command == Command::Restore ? "Could not open database: " : "Backup failed: ";
+        QCOMPARE(dialogs->messages, QStringList{prefix + "Notes.sqlite" + suffix + " is not a regular file"});
+        QCOMPARE(KindOf(source + suffix), QString("pipe"));
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
+        QCOMPARE(FilesIn(desktop()), desktopFiles);
+        QCOMPARE(FilesIn(TestSupport::DataFolderPath()).size(), command == Command::Restore ? 1 : 2);
+        QCOMPARE(listTitles(window), command == Command::Restore ? QStringList{"one"} : QStringList{});
+    }
+
+    // A database in WAL mode next to a WAL of another database: it fails to
+    // load, so Restore refuses it, and neither it nor the database changes.
+    void restore_fileWithForeignWal_refusedChangingNothing()
+    {
+        NotesWindow* window = start({makeNote("one", 1)});
+        const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
+        const QString source = QDir(desktop()).filePath("chosen.sqlite");
+        MakeWalDatabase(source, 3000);
+        PutForeignWalBeside(source);
+        const QStringList desktopFiles = FilesIn(desktop());
+        const QByteArray chosen = ReadBytes(source) + ReadBytes(source + "-wal");
+
+        dialogs->fileAnswers = {source};
+        QVERIFY(!run(Command::Restore));
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY2(dialogs->messages.first().startsWith("Query failed: "),
+                 qPrintable(dialogs->messages.first()));
+        QCOMPARE(FilesIn(desktop()), desktopFiles);
+        QCOMPARE(ReadBytes(source) + ReadBytes(source + "-wal"), chosen);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
+        QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList{"Notes.sqlite"});
+        QCOMPARE(listTitles(window), QStringList{"one"});
+    }
+
+    // A backup in WAL mode, made by another program: the restored database
+    // is in our own journal mode and nothing stays beside it, then or after.
+    void restore_walModeBackup_leavesOwnJournalModeAndNothingBeside()
+    {
+        NotesWindow* window = start({makeNote("one", 1)});
+        const QString backup = QDir(desktop()).filePath("backup.sqlite");
+        MakeWalDatabase(backup, 30);
+
+        dialogs->fileAnswers = {backup};
+        QVERIFY(run(Command::Restore));
+        QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
+        QCOMPARE(listTitles(window).size(), 30);
+        QCOMPARE(ReadBytes(TestSupport::DatabasePath()).mid(18, 2), QByteArray("\x01\x01"));
+        QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList{"Notes.sqlite"});
+        QCOMPARE(SqliteTool(TestSupport::DatabasePath(), "PRAGMA journal_mode; SELECT count(*) FROM Note"),
+                 QString("delete\n30"));
+        window->close();
+        QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite", "PellomirSettings.txt"}));
+        QCOMPARE(FilesIn(desktop()), QStringList{"backup.sqlite"});
+    }
+
     // A file that another SQLite program left mid-way: Restore brings every
     // item committed in it, and no side file stays beside the database.
     void restore_fileLeftByAnotherWriter_bringsCommittedItems_data() { AddSideFileCases(); }

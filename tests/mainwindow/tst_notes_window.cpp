@@ -115,6 +115,25 @@ private slots:
         QCOMPARE(NoteStore::Load(DatabasePath()).notes.value(1)->Title, note->Title);
     }
 
+    // Emoji in the list keep their colours, though an outline emoji font is
+    // installed for the printed pages.
+    void emojiTitle_shownInColour()
+    {
+        NotePtr note = MakeNote(1);
+        note->Title = QStringLiteral("🚀🚀🚀");
+        openWith({note});
+        ListControl* list = window->NotesList();
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(list->model()->index(0, 1));
+        int coloured = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor colour = image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+                coloured += colour.saturation() > 80 && colour.value() > 60;
+            }
+        QVERIFY2(coloured > 20, qPrintable(QString::number(coloured)));
+    }
+
     void loadNotes_tagsAreTheItemsThemselves()
     {
         NotePtr twin = MakeNote(4);

@@ -5,16 +5,22 @@
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
+#include "support/VncKeyboard.h"
 #include "widgets/ListControl.h"
 #include "widgets/TextField.h"
 
 #include <QAction>
 #include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QScopeGuard>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 
 using namespace TestSupport;
@@ -223,41 +229,104 @@ private slots:
     }
 
     // A database reached through a link (to a synced folder, say) stays
-    // linked; a link to nowhere is reported, and the first save creates the
-    // file where it points.
-    void linkedDatabase_staysALink_data()
-    {
-        QTest::addColumn<bool>("targetExists");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("link to a database") << true << QStringList{};
-        QTest::newRow("link to nothing")
-            << false << QStringList{"Could not open database: Notes.sqlite links to %1, where no file was found"};
-    }
-
+    // linked, and the file it points to is replaced.
     void linkedDatabase_staysALink()
     {
-        QFETCH(bool, targetExists);
-        QFETCH(QStringList, messages);
         const QString folder = QDir(companyFolder()).filePath("synced");
         const QString target = QDir(folder).filePath("Notes.sqlite");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         QDir().mkpath(DataFolderPath());
-        if (targetExists)
-            QVERIFY(!NoteStore::Rewrite(target, MakeNotes(3)));
+        QVERIFY(!NoteStore::Rewrite(target, MakeNotes(3)));
         QVERIFY(QFile::link(target, DatabasePath()));
 
         app().Start();
-        messages.replaceInStrings("%1", target);
-        QCOMPARE(dialogs->messages, messages);
-        app().Notes = MakeNotes(targetExists ? 2 : 1);
+        QCOMPARE(dialogs->messages, QStringList());
+        app().Notes = MakeNotes(2);
         NotesWindow::Existing()->close();
 
-        QCOMPARE(dialogs->messages, messages);
+        QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(QFileInfo(DatabasePath()).symLinkTarget(), target);
         QVERIFY(SameNotes(NoteStore::Load(target).notes, app().Notes));
         QCOMPARE(FilesIn(folder), QStringList{"Notes.sqlite"});
         QDir(folder).removeRecursively();
+    }
+
+    // A link to what is no database file of ours: whatever it points to stays
+    // where and what it is; the link itself is set aside in the data folder.
+    void linkToNoFile_isSetAsideItself_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("loadMessage");
+        const QString notRegular = "Could not open database: Notes.sqlite is not a regular file";
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("pipe") << "pipe" << notRegular;
+        QTest::newRow("device") << "device" << notRegular;
+        QTest::newRow("nothing") << "nothing"
+                                 << "Could not open database: Notes.sqlite links to %1, where no file was found";
+    }
+
+    void linkToNoFile_isSetAsideItself()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, loadMessage);
+        const QString elsewhere = QDir(companyFolder()).filePath("elsewhere");
+        const QString target = QDir(elsewhere).filePath("target");
+        const auto cleanUp = qScopeGuard([&] { QDir(elsewhere).removeRecursively(); });
+        QVERIFY(QDir().mkpath(elsewhere));
+        QDir().mkpath(DataFolderPath());
+        if (!MakeSpecialFile(kind, target))
+            QSKIP("only root may make a device");
+        if (kind == "folder")
+            WriteBytes(QDir(target).filePath("inside.txt"), "the user's");
+        QVERIFY(QFile::link(target, DatabasePath()));
+
+        app().Start();
+        QCOMPARE(dialogs->messages, QStringList{QString(loadMessage).replace("%1", target)});
+        app().Notes = {MakeNote(7)};
+        NotesWindow::Existing()->close();
+
+        QCOMPARE(KindOf(target), kind);
+        QCOMPARE(FilesIn(elsewhere), kind == "pipe" || kind == "device" ? QStringList{"target"} : QStringList{});
+        if (kind == "folder")
+            QCOMPARE(FilesIn(target), QStringList{"inside.txt"});
+        const QStringList kept =
+            QDir(DataFolderPath()).entryList({"Notes (unreadable *).sqlite"},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath = QDir(DataFolderPath()).filePath(kept.first());
+        QCOMPARE(QFileInfo(keptPath).symLinkTarget(), target);
+        QCOMPARE(dialogs->messages.size(), 2);
+        QCOMPARE(dialogs->messages.last(),
+                 QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.")
+                     .arg(keptPath));
+        QCOMPARE(KindOf(DatabasePath()), QString("file"));
+        QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, {MakeNote(7)}));
+    }
+
+    // A file kept aside is named after the linked file, with no stray dot
+    // where its name has no extension.
+    void linkToUnreadableFileWithoutExtension_keptInItsFolder()
+    {
+        const QString elsewhere = QDir(companyFolder()).filePath("elsewhere");
+        const QString target = QDir(elsewhere).filePath("my notes");
+        const auto cleanUp = qScopeGuard([&] { QDir(elsewhere).removeRecursively(); });
+        QVERIFY(QDir().mkpath(elsewhere));
+        QDir().mkpath(DataFolderPath());
+        WriteBytes(target, "not a database");
+        QVERIFY(QFile::link(target, DatabasePath()));
+
+        app().Start();
+        app().Notes = {MakeNote(7)};
+        NotesWindow::Existing()->close();
+
+        const QStringList files = FilesIn(elsewhere);
+        QCOMPARE(files.size(), 2);
+        QVERIFY2(QRegularExpression("^my notes \\(unreadable \\d{8}-\\d{6}\\)$").match(files.last()).hasMatch(),
+                 qPrintable(files.last()));
+        QCOMPARE(ReadBytes(QDir(elsewhere).filePath(files.last())), QByteArray("not a database"));
+        QCOMPARE(QFileInfo(DatabasePath()).symLinkTarget(), target);
+        QVERIFY(SameNotes(NoteStore::Load(target).notes, {MakeNote(7)}));
     }
 
     void close_afterEveryItemRemoved_writesEmptyTable()
@@ -406,6 +475,51 @@ private slots:
         NotesWindow::Existing()->close();
         QCOMPARE(FilesIn(DataFolderPath()).size(), 3); // the kept file, the database, the settings
         QCOMPARE(dialogs->messages.size(), 2);
+    }
+
+    // The program itself under a file-size limit: the write past it fails
+    // with its message instead of ending the program, and the store's rewrite
+    // keeps the old file and leaves no temporary one.
+    void program_underAFileSizeLimit_isNotEndedByAWrite()
+    {
+        constexpr rlim_t Limit = 64 * 1024;
+        storeNotes(MakeNotes(2000));
+        const QByteArray stored = ReadBytes(DatabasePath());
+        QVERIFY(stored.size() > qsizetype(Limit));
+
+        const auto port = quint16(QRandomGenerator::global()->bounded(20000, 60000));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", QStringLiteral("vnc:port=%1").arg(port));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setChildProcessModifier([] {
+            const rlimit limit{Limit, Limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            // As a shell starts it, whatever this test process does with the signal.
+            std::signal(SIGXFSZ, SIG_DFL);
+        });
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath("../pellomir"), {});
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        VncKeyboard keyboard;
+        QVERIFY(keyboard.Connect(port, 30000));
+        // File > Exit, then Escape for the message of the failed rewrite. The
+        // menu may open late; keys that come too early do no harm, so try again.
+        for (int round = 0; round < 15 && program.state() != QProcess::NotRunning; ++round) {
+            keyboard.Type('f', VncKeyboard::Alt);
+            QTest::qWait(300);
+            keyboard.Type('x');
+            QTest::qWait(500);
+            keyboard.Type(VncKeyboard::Escape);
+            program.waitForFinished(1000);
+        }
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(ReadBytes(DatabasePath()), stored);
+        QCOMPARE(FilesIn(DataFolderPath()), (QStringList{"Notes.sqlite", "PellomirSettings.txt"}));
     }
 };
 

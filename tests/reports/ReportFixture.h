@@ -9,6 +9,7 @@
 #include "reports/ReportQuery.h"
 #include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
 
 #include <QDir>
 #include <QPageSize>
@@ -43,6 +44,33 @@ struct ReportFixture {
     QString Output() const { return dir.filePath(QStringLiteral("report.pdf")); }
 
     void Store(const NoteList& notes) const { QVERIFY(!NoteStore::Rewrite(Database(), notes)); }
+
+    // Enough items for a document of several pages, past a small size limit.
+    void StoreManyItems() const
+    {
+        NoteList notes;
+        for (int i = 0; i < 400; ++i)
+            notes.append(Item(QStringLiteral("Item %1").arg(i), i % 10, Lines(i % 4)));
+        Store(notes);
+    }
+
+    // A place a writer cannot write for the fault: "folder" in place of the
+    // output; "unwritable", a regular file where its folder belongs (root
+    // writes through any mode bits, but nothing can be made under a file);
+    // else the output itself, holding last week's report.
+    QString FaultyOutput(const QString& fault) const
+    {
+        if (fault == QLatin1String("folder")) {
+            QDir().mkpath(Output());
+            return Output();
+        }
+        if (fault == QLatin1String("unwritable")) {
+            WriteBytes(dir.filePath(QStringLiteral("locked")), "a file, not a folder");
+            return dir.filePath(QStringLiteral("locked/report.pdf"));
+        }
+        WriteBytes(Output(), "last week's report");
+        return Output();
+    }
 
     ReportInput Input(const QString& name, const QString& sql = *ReportQueryText(5)) const
     {

@@ -106,11 +106,11 @@ private slots:
         QTest::newRow("line endings") << "R" << NoteList{Make({.details = "one\r\ntwo\rthree\nfour\n\nfive\n"})}
                                       << Head("R")
                                              + Card("Pri: 0 | Cat: Task | Title: Plan",
-                                                    "one\r\ntwo\rthree<br>four<br><br>five<br>", PlainFooter)
+                                                    "one\r<br>two\rthree<br>four<br><br>five<br>", PlainFooter)
                                              + Tail;
         QTest::newRow("ampersand before a line ending")
             << "R" << NoteList{Make({.priority = 1, .details = "fish &\r\n"}), Make({.priority = 2, .details = "chips &\n"})}
-            << Head("R") + Card("Pri: 1 | Cat: Task | Title: Plan", "fish &amp;\r\n", PlainFooter)
+            << Head("R") + Card("Pri: 1 | Cat: Task | Title: Plan", "fish &amp;\r<br>", PlainFooter)
                    + Card("Pri: 2 | Cat: Task | Title: Plan", "chips &amp;<br>", PlainFooter) + Tail;
         QTest::newRow("codes outside the tables")
             << "R"

@@ -88,7 +88,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("target is a folder") << "folder" << "Filename refers to a directory";
+        QTest::newRow("target is a folder") << "folder" << "report.pdf is not a regular file";
         QTest::newRow("folder can't be written") << "unwritable" << "Not a directory";
         QTest::newRow("disk full") << "full" << "File too large";
     }
@@ -97,10 +97,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
-        NoteList notes;
-        for (int i = 0; i < 400; ++i)
-            notes.append(Item(QStringLiteral("Item %1").arg(i), i % 10, Lines(i % 4)));
-        fixture->Store(notes);
+        fixture->StoreManyItems();
         const QString shown = fixture->dir.filePath("shown.pdf");
         fixture->dialogs->fileAnswers = {shown};
         ExportReportPDF(fixture->Input("Shown"));
@@ -108,16 +105,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(shownText(window).startsWith("Shown Progress Report"));
 
-        QString path = target();
-        if (fault == "folder") {
-            QVERIFY(QDir().mkpath(path));
-        } else if (fault == "unwritable") {
-            // Root writes through any mode bits; nothing can be made under a regular file.
-            WriteBytes(fixture->dir.filePath("locked"), "a file, not a folder");
-            path = fixture->dir.filePath("locked/report.pdf");
-        } else {
-            WriteBytes(path, "last week's report");
-        }
+        const QString path = fixture->FaultyOutput(fault);
         const QStringList filesBefore = FilesIn(fixture->dir.path());
         fixture->dialogs->fileAnswers = {path};
         {

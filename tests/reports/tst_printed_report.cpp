@@ -52,14 +52,55 @@ private slots:
         QCOMPARE(fixture->dialogs->messages, QStringList());
     }
 
-    void printerFailure_isToldAndEndsTheCommand()
+    // The job carries the title the header shows.
+    void printJob_namedAfterTheReport_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("name") << "Team" << "Team Progress Report";
+        QTest::newRow("no name") << "" << " Progress Report";
+    }
+
+    void printJob_namedAfterTheReport()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
         fixture->Store({Item("Alpha")});
-        WriteBytes(fixture->dir.filePath("locked"), "a file, not a folder");
-        answerPrinter(fixture->dir.filePath("locked/report.pdf"));
-        PrintReports(fixture->Input("Team"));
+        answerPrinter(fixture->Output());
+        PrintReports(fixture->Input(name));
+        QCOMPARE(ReadPdfInfo(fixture->Output()).title, title);
+    }
+
+    // Printing into a file goes into a file beside it that replaces it only
+    // when whole: a failure says why and keeps the old file, and nothing else.
+    void printToFile_failure_isToldAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("target is a folder") << "folder" << "Print failed: report.pdf is not a regular file";
+        QTest::newRow("disk full") << "full" << "Print failed: File too large";
+        QTest::newRow("no folder to write in") << "unwritable" << "Print failed: Not a directory";
+    }
+
+    void printToFile_failure_isToldAndKeepsTheOldFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        fixture->StoreManyItems();
+        const QString path = fixture->FaultyOutput(fault);
+        const QStringList files = FilesIn(fixture->dir.path());
+        answerPrinter(path);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (fault == "full")
+                limit.emplace(64 * 1024);
+            PrintReports(fixture->Input("Team"));
+        }
         QCOMPARE(fixture->dialogs->printDialogs, 1);
-        QCOMPARE(fixture->dialogs->messages, QStringList({"Print failed: the document could not be started"}));
+        QCOMPARE(fixture->dialogs->messages, QStringList({message}));
+        QCOMPARE(FilesIn(fixture->dir.path()), files);
+        if (fault == "full")
+            QCOMPARE(ReadBytes(path), QByteArray("last week's report"));
     }
 };
 

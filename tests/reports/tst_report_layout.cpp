@@ -225,6 +225,29 @@ private slots:
         checkHeader(pages[0], "Team", 1);
     }
 
+    // The header rule is drawn with the surface's pen of one point on the
+    // first page as on every other.
+    void headerRule_onePointOnEveryPage_data() { addWriters(); }
+
+    void headerRule_onePointOnEveryPage()
+    {
+        QFETCH(Writer, writer);
+        ReportFixture fixture;
+        NoteList notes;
+        for (int i = 0; i < 40; ++i)
+            notes.append(Item(QStringLiteral("Item%1").arg(i)));
+        fixture.Store(notes);
+        const QList<PdfPage> pages = fixture.Run(writer);
+        QVERIFY(pages.size() > 1);
+        for (int i = 0; i < 2; ++i) {
+            const double L = (pages[i].Words("Pri:").first().Baseline() - 36) / 2;
+            // A strip one point wide across the rule at 36 + L, ten pixels to the point.
+            const QImage strip = RenderArea(fixture.Output(), i, QRectF(300, 36 + L - 3, 1, 6), 10);
+            QVERIFY(!strip.isNull());
+            COMPARE_NEAR(DarkPixels(strip) / 100.0, 1, 0.15);
+        }
+    }
+
     void emptyQuery_givesOneHeaderOnlyPage_data() { addWriters(); }
 
     void emptyQuery_givesOneHeaderOnlyPage()
@@ -331,6 +354,65 @@ private slots:
         QCOMPARE(line3(0), QStringList({"Stage:", "Waiting", "Progress:", "-5%", "Entry:", "Due:"}));
         QCOMPARE(line3(1), QStringList({"Stage:", "Progress:", "150%", "Entry:", "Due:"}));
         QCOMPARE(line3(2), QStringList({"Stage:", "Done", "Progress:", "100%", "Entry:", "Due:"}));
+    }
+
+    // Texts far longer than a page can show are drawn as far as the page
+    // shows them, whatever their length and kind.
+    void hugeTexts_showTheirStart_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("filler");
+        QTest::newRow("print, words") << Writer::Print << "word ";
+        QTest::newRow("pdf, words") << Writer::Pdf << "word ";
+        QTest::newRow("pdf, one word") << Writer::Pdf << "y";
+        QTest::newRow("pdf, zero width") << Writer::Pdf << "\u200B";
+    }
+
+    void hugeTexts_showTheirStart()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QString, filler);
+        const QString huge = filler.repeated(16'000'000 / filler.size());
+        ReportFixture fixture;
+        fixture.Store({Item("Start " + huge, 1, "Begin " + huge), Item("After", 2)});
+        const QList<PdfPage> pages = fixture.Run(writer, "Team " + huge);
+        QCOMPARE(fixture.dialogs->messages, QStringList());
+        const int at = pageOf(pages, "Start");
+        QVERIFY(at >= 0);
+        const PdfPage& page = pages[at];
+        QCOMPARE(textsAt(page, 36).first(), "Team");
+        const PdfWord title = page.Word("Start");
+        COMPARE_NEAR(title.Left(), 286 + PlainWidth("Title:") + 8, X);
+        const double L = (title.Baseline() - 36) / 2;
+        const PdfWord details = page.Word("Begin");
+        COMPARE_NEAR(details.Left(), 36, X);
+        COMPARE_NEAR(details.Baseline(), title.Baseline() + L, Y);
+        QVERIFY(pageOf(pages, "After") >= at);
+    }
+
+    // Emoji and Korean come from outline fonts a reader can draw: the Korean
+    // is in the text layer, and each emoji leaves ink between its neighbours.
+    void emojiAndKorean_drawnInOutline_data() { addWriters(); }
+
+    void emojiAndKorean_drawnInOutline()
+    {
+        QFETCH(Writer, writer);
+        ReportFixture fixture;
+        // Plain, with a skin tone, a joined sequence and a flag.
+        fixture.Store({Item(QStringLiteral("a 🚀 b 👍🏽 c 👩‍💻 d 🇰🇷 e 한국어"))});
+        const QList<PdfPage> pages = fixture.Run(writer, QStringLiteral("팀 🚀 Team"));
+        QCOMPARE(pages.size(), 1);
+        const PdfPage& page = pages[0];
+        QVERIFY2(page.Texts().contains("한국어"), qPrintable(page.Texts().join(' ')));
+        QCOMPARE(textsAt(page, 36).first(), "팀");
+        const QList<std::pair<QString, QString>> around{{"a", "b"}, {"b", "c"}, {"c", "d"}, {"d", "e"}, {"팀", "Team"}};
+        for (const auto& [before, after] : around) {
+            const PdfWord left = page.Word(before);
+            const QRectF between(left.Right(), left.box.top(), page.Word(after).Left() - left.Right(), left.box.height());
+            QVERIFY2(DarkPixels(RenderArea(fixture.Output(), 0, between, 4)) > 20, qPrintable(before));
+        }
+        for (const QString& font : ReadPdfInfo(fixture.Output()).fonts)
+            QVERIFY2(!font.contains("Color"), qPrintable(font));
     }
 
     void longAndForeignTexts_drawnWhole_data() { addWriters(); }

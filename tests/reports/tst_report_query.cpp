@@ -6,10 +6,13 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace TestSupport;
+
+Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 // The query every report runs, read through the writers' own connection.
 class tst_report_query : public QObject {
@@ -22,7 +25,11 @@ class tst_report_query : public QObject {
     static QString all() { return *ReportQueryText(5); }
 
 private slots:
-    void init() { QFile::remove(database()); }
+    void init()
+    {
+        for (const QString& file : QStringList{database()} + SqliteDatabase::SideFiles(database()))
+            QFile::remove(file);
+    }
 
     void queryText_data()
     {
@@ -102,6 +109,9 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("pipe") << "pipe" << "DB connect error: Notes.sqlite is not a regular file";
+        QTest::newRow("pipe as journal") << "pipe as journal"
+                                         << "DB connect error: Notes.sqlite-journal is not a regular file";
+        QTest::newRow("pipe as WAL") << "pipe as WAL" << "DB connect error: Notes.sqlite-wal is not a regular file";
         QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
     }
 
@@ -113,11 +123,92 @@ private slots:
             MakePipe(database());
         else
             RunSql(database(), {EndlessNoteView()});
-        const qint64 limit = SqliteDatabase::SetStepLimit(1'000'000);
+        if (kind == "pipe as journal")
+            MakePipe(database() + "-journal");
+        if (kind == "pipe as WAL")
+            MakePipe(database() + "-wal");
+        NoteStore::LoadLimits limits;
+        limits.steps = 1'000'000;
+        NoteStore::SetLoadLimits(limits);
         const ReportRows result = ReadReportRows({database(), all(), QString()});
-        SqliteDatabase::SetStepLimit(limit);
+        NoteStore::SetLoadLimits({});
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
+    }
+
+    // A file in WAL mode, made by another program, and one with a WAL beside
+    // it: the report reads what they hold and leaves them as they were, with
+    // nothing beside them.
+    void walFile_readLeavingNothingBeside_data()
+    {
+        QTest::addColumn<bool>("walBeside");
+        QTest::newRow("WAL mode") << false;
+        QTest::newRow("WAL beside") << true;
+    }
+
+    void walFile_readLeavingNothingBeside()
+    {
+        QFETCH(bool, walBeside);
+        MakeWalDatabase(database(), 40);
+        if (walBeside)
+            KillSqliteToolAfter(database(), "INSERT INTO Note (Priority, Title) VALUES (0, 'in the WAL')");
+        const QStringList files = FilesIn(dir.path());
+        QCOMPARE(files.size(), walBeside ? 3 : 1);
+        const QByteArray before = ReadBytes(database()) + ReadBytes(database() + "-wal");
+
+        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.status, ReportRows::Status::Read);
+        QCOMPARE(result.rows.size(), walBeside ? 41 : 40);
+        QCOMPARE(result.rows.first().Title, walBeside ? QString("in the WAL") : QString("Title 1"));
+        QCOMPARE(FilesIn(dir.path()), files);
+        QCOMPARE(ReadBytes(database()) + ReadBytes(database() + "-wal"), before);
+    }
+
+    // The report's own connection has the load's bounds, and its sort stays
+    // in bounded memory: under a small file-size limit, a sort that went to
+    // a temporary file would fail on the disk instead.
+    void hostileFile_stopsWithinBounds_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<NoteStore::LoadLimits>("limits");
+        QTest::addColumn<QString>("message");
+        NoteStore::LoadLimits limits;
+        limits.rows = 1000;
+        limits.textChars = 1'000'000;
+        limits.steps = 1'000'000;
+        QTest::newRow("endless rows") << "x" << false << limits
+                                      << "Query failed: table Note holds more than 1000 rows, too many to load";
+        QTest::newRow("endless long texts")
+            << "printf('%.*c', 100000, 'x')" << false << limits
+            << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
+        QTest::newRow("endless, sorted by priority")
+            << "x" << true << limits << "Query failed: the query ran too long and was stopped";
+        limits.steps = 1'000'000'000;
+        limits.queryMemory = 8 << 20;
+        QTest::newRow("endless, sorted, memory bound")
+            << "printf('%.*c', 1000, 'x')" << true << limits << "Query failed: out of memory";
+    }
+
+    void hostileFile_stopsWithinBounds()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, sorted);
+        QFETCH(NoteStore::LoadLimits, limits);
+        QFETCH(QString, message);
+        RunSql(database(), {EndlessNoteView(title)});
+        NoteStore::SetLoadLimits(limits);
+        const auto restore = qScopeGuard([] { NoteStore::SetLoadLimits({}); });
+        const QString sql = sorted ? all() : all().replace(" ORDER BY Priority", "");
+        ReportRows result;
+        {
+            const FileSizeLimit limit(1 << 20);
+            result = ReadReportRows({database(), sql, QString()});
+        }
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.Message(), message);
+        QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
 
     void damagedPage_failsTheQueryWhole()

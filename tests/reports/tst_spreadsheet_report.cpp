@@ -161,7 +161,14 @@ private slots:
         QTest::newRow("month 13") << "13/01/2025" << 0.0;
         QTest::newRow("29 February 2023") << "02/29/2023" << 0.0;
         QTest::newRow("29 February 2024") << "02/29/2024" << Serial(2024, 2, 29);
+        // The workbook numbers the days before March 1900 from 1 on 1 January,
+        // as if 1900 had a 29 February; it has no day before 1900.
+        QTest::newRow("1 January 1900") << "01/01/1900" << 1.0;
+        QTest::newRow("28 February 1900") << "02/28/1900" << 59.0;
         QTest::newRow("29 February 1900") << "02/29/1900" << 0.0;
+        QTest::newRow("1 March 1900") << "03/01/1900" << 61.0;
+        QTest::newRow("31 December 1899") << "12/31/1899" << 0.0;
+        QTest::newRow("1 January of the year 1") << "01/01/0001" << 0.0;
         QTest::newRow("29 February 2000") << "02/29/2000" << Serial(2000, 2, 29);
         QTest::newRow("year 0") << "05/07/0000" << 0.0;
         QTest::newRow("31 December 9999") << "12/31/9999" << Serial(9999, 12, 31);
@@ -304,7 +311,7 @@ private slots:
                                                   << "came out incomplete (xl/worksheets/sheet1.xml)";
         QTest::newRow("missing folder") << "missing/ProgressReport.xlsx" << qint64(0) << 1
                                         << "No such file or directory";
-        QTest::newRow("a folder of that name") << "folder.xlsx" << qint64(0) << 1 << "cannot replace";
+        QTest::newRow("a folder of that name") << "folder.xlsx" << qint64(0) << 1 << "folder.xlsx is not a regular file";
     }
 
     void writeFailure_keepsTheOldFile()

@@ -51,6 +51,38 @@ QList<PdfPage> ReadPdf(const QString& path)
     return pages;
 }
 
+PdfDocumentInfo ReadPdfInfo(const QString& path)
+{
+    PdfDocumentInfo info;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked())
+        return info;
+    info.title = document->info(QStringLiteral("Title"));
+    for (const Poppler::FontInfo& font : document->fonts())
+        info.fonts.append(font.name());
+    return info;
+}
+
+QImage RenderArea(const QString& path, int page, const QRectF& area, double pixelsPerPoint)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || page >= document->numPages())
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing, false);
+    const QRect pixels = QRectF(area.topLeft() * pixelsPerPoint, area.size() * pixelsPerPoint).toRect();
+    const double dpi = 72 * pixelsPerPoint;
+    return document->page(page)->renderToImage(dpi, dpi, pixels.x(), pixels.y(), pixels.width(), pixels.height());
+}
+
+int DarkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
 static double width(const QString& text, bool bold)
 {
     QFont font(QStringLiteral("Helvetica"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -35,6 +36,20 @@ struct PdfPage {
 
 // Every page of a PDF file; nothing when it can't be read.
 QList<PdfPage> ReadPdf(const QString& path);
+
+// What a reader shows of a PDF file beside its words.
+struct PdfDocumentInfo {
+    QString title;
+    QStringList fonts; // the names of the fonts its pages use
+};
+PdfDocumentInfo ReadPdfInfo(const QString& path);
+
+// An area of a page, given in points, as Poppler draws it at pixelsPerPoint
+// pixels to the point; a null image when it can't be read.
+QImage RenderArea(const QString& path, int page, const QRectF& area, double pixelsPerPoint);
+
+// How many pixels of an image are dark: ink.
+int DarkPixels(const QImage& image);
 
 // Widths of text in the reports' font as set in a PDF at 72 dots per inch,
 // independent of any device: plain and bold "Helvetica" of 12 pixels.

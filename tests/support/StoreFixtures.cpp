@@ -12,6 +12,7 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -136,6 +137,37 @@ bool LeaveSideFiles(const QString& path, const QString& sql)
     return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
 }
 
+void MakeWalDatabase(const QString& path, int count)
+{
+    QFile::remove(path);
+    {
+        SqliteDatabase db;
+        if (!db.open(path, SqliteDatabase::Mode::Create))
+            qFatal("cannot make %s", qPrintable(path));
+        db.exec(QString::fromLatin1(
+            "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, Stage INTEGER, "
+            "Progress INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, CompletionDate TEXT)"));
+        db.exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT %1) "
+                               "INSERT INTO Note (Priority, Title, Details) SELECT x, 'Title ' || x, "
+                               "printf('%.*c', 200, 'd') FROM c")
+                    .arg(count));
+    }
+    if (SqliteTool(path, QStringLiteral("PRAGMA journal_mode=WAL")) != QLatin1String("wal"))
+        qFatal("sqlite3 did not put %s in WAL mode", qPrintable(path));
+}
+
+void PutForeignWalBeside(const QString& path)
+{
+    const QString other = path + QStringLiteral(".other");
+    RunSql(other, {QStringLiteral("CREATE TABLE Other (a, b, c)")});
+    KillSqliteToolAfter(other, QStringLiteral("PRAGMA journal_mode=WAL; WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                                              "SELECT x + 1 FROM c LIMIT 5000) INSERT INTO Other SELECT x, "
+                                              "randomblob(100), x FROM c"));
+    WriteBytes(path + QStringLiteral("-wal"), ReadBytes(other + QStringLiteral("-wal")));
+    for (const QString& file : QStringList{other} + SqliteDatabase::SideFiles(other))
+        QFile::remove(file);
+}
+
 QString EndlessNoteView(const QString& title, const QString& filter)
 {
     return QStringLiteral("CREATE VIEW Note AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
@@ -150,6 +182,39 @@ void MakePipe(const QString& path)
     QFile::remove(path);
     if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
         qFatal("cannot make a pipe at %s", qPrintable(path));
+}
+
+bool MakeDevice(const QString& path)
+{
+    QFile::remove(path);
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
+bool MakeSpecialFile(const QString& kind, const QString& path)
+{
+    if (kind == "folder")
+        return QDir().mkpath(path);
+    if (kind == "pipe")
+        MakePipe(path);
+    if (kind == "device")
+        return MakeDevice(path);
+    return true;
+}
+
+QString KindOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return "nothing";
+    if (S_ISDIR(info.st_mode))
+        return "folder";
+    if (S_ISFIFO(info.st_mode))
+        return "pipe";
+    if (S_ISCHR(info.st_mode))
+        return "device";
+    if (S_ISLNK(info.st_mode))
+        return "link";
+    return S_ISREG(info.st_mode) ? "file" : "other";
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

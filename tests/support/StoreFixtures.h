@@ -47,12 +47,28 @@ inline constexpr char HotJournalSql[] =
 // Runs the case's statements on a stored database and kills the program;
 // false unless its journal or WAL stays beside the file.
 bool LeaveSideFiles(const QString& path, const QString& sql);
+// Makes a database in WAL mode with the sqlite3 program, holding `count` of
+// our items; the program ends cleanly, so no WAL stays beside it.
+void MakeWalDatabase(const QString& path, int count);
+// Puts beside `path` a WAL of another database, as a user copying files
+// may: a WAL that the sqlite3 program left with committed rows of its own.
+void PutForeignWalBeside(const QString& path);
+
 // A view named Note over an endless recursive query, as a hostile file may
 // hold: `title` gives the Title column (from the counter x), `filter` follows
 // FROM ("WHERE x < 0" gives no row ever).
 QString EndlessNoteView(const QString& title = QStringLiteral("x"), const QString& filter = QString());
 // Makes a pipe at path; anything there before is removed.
 void MakePipe(const QString& path);
+// Makes a character device of the test's own at path (the numbers of a
+// null device); false where only root may, as for any other user.
+bool MakeDevice(const QString& path);
+// Makes at path what `kind` names: "folder", "pipe", "device" or "nothing";
+// false when the device can't be made.
+bool MakeSpecialFile(const QString& kind, const QString& path);
+// What is at path, links not followed: "folder", "pipe", "device", "link",
+// "file" or "nothing".
+QString KindOf(const QString& path);
 
 
 // While alive, files can't grow past a limit: writes fail as on a full disk.

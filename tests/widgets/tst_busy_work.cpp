@@ -112,6 +112,16 @@ private slots:
                                  BusyWork::Run(progress, [] { throw std::runtime_error("no room"); }));
         QVERIFY(!QGuiApplication::overrideCursor());
     }
+
+    // Once the application is quitting no loop turns; the work still ends.
+    // Last here, as nothing turns the loop after it.
+    void workWhileQuitting_stillEnds()
+    {
+        QCoreApplication::exit(0);
+        WorkProgress progress;
+        QCOMPARE(BusyWork::Result(progress, [] { return 7; }), 7);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
 };
 
 PELLOMIR_WIDGETS_TEST_MAIN(tst_busy_work)

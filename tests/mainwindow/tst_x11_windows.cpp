@@ -1,0 +1,293 @@
+#include "about/winAbout.h"
+#include "about/winLicense.h"
+#include "editor/EditNoteWindow.h"
+#include "mainwindow/NotesWindow.h"
+#include "reports/window_PDFView.h"
+#include "support/AppTestMain.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TopLevelWindows.h"
+#include "widgets/Appearance.h"
+#include "widgets/Dialogs.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_atom_t atom(const char* name)
+{
+    xcb_connection_t* c = connection();
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, strlen(name), name), nullptr), &free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A window's property as the X server holds it, the way a window manager reads it.
+QByteArray serverProperty(const QWidget* window, const char* name)
+{
+    xcb_connection_t* c = connection();
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, false, window->winId(), atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
+        &free);
+    if (!reply)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+QList<quint32> cardinals(const QByteArray& value)
+{
+    QList<quint32> numbers(value.size() / 4);
+    memcpy(numbers.data(), value.constData(), numbers.size() * 4);
+    return numbers;
+}
+
+// Where the X server has the window's content, in screen coordinates.
+QRect serverGeometry(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window->winId(), root, 0, 0), nullptr), &free);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> size(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window->winId()), nullptr), &free);
+    if (!origin || !size)
+        return QRect();
+    return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+}
+
+QWidget* shown(QWidget* window)
+{
+    if (!window->isVisible())
+        ShowInFront(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("%s was not exposed", qPrintable(window->objectName()));
+    return window;
+}
+
+// Opens one of the program's windows as its command does.
+QWidget* open(const QString& window)
+{
+    if (window == "main window")
+        return shown(NotesWindow::Instance());
+    if (window == "editor")
+        return shown(new EditNoteWindow(NotesWindow::Instance()));
+    if (window == "preview") {
+        window_PDFView::Instance()->Show();
+        return shown(window_PDFView::Existing());
+    }
+    if (window == "about box")
+        return shown(winAbout::Instance());
+    return shown(winLicense::Instance());
+}
+
+}
+
+// The windows as the X server holds them for a window manager: their titles,
+// the decorations they ask for and where they open. Runs in its own Xvfb.
+class tst_x11_windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
+
+    void init() { ScriptedDialogs::Install(); }
+
+    void cleanup()
+    {
+        delete window_PDFView::Existing();
+        for (winLicense* licence : TopLevelWindows<winLicense>())
+            licence->close();
+        qDeleteAll(TopLevelWindows<EditNoteWindow>());
+        winAbout::Instance()->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void title_isTheWindowsOwn_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("main window") << "main window" << "Pellomir";
+        QTest::newRow("editor") << "editor" << "Pellomir - Edit Item";
+        QTest::newRow("preview") << "preview" << "Brenquil PDF View";
+        QTest::newRow("about box") << "about box" << "About";
+        QTest::newRow("licence window") << "licence window" << "License Agreement";
+    }
+
+    void title_isTheWindowsOwn()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        const QWidget* shownWindow = open(window);
+        QCOMPARE(QString::fromUtf8(serverProperty(shownWindow, "_NET_WM_NAME")), title);
+        QCOMPARE(QString::fromLatin1(serverProperty(shownWindow, "WM_NAME")), title);
+    }
+
+    void messageBox_isTitledWithTheProgramsName()
+    {
+        Dialogs::Install(nullptr);
+        open("main window");
+        QString netTitle = "no message box";
+        QString title;
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            user.stop();
+            netTitle = QString::fromUtf8(serverProperty(box, "_NET_WM_NAME"));
+            title = QString::fromLatin1(serverProperty(box, "WM_NAME"));
+            box->accept();
+        });
+        user.start(10);
+        QTimer::singleShot(10000, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        Dialogs::Current().Message("Export complete");
+        QCOMPARE(netTitle, QString("Pellomir"));
+        QCOMPARE(title, QString("Pellomir"));
+    }
+
+    // Title and border only: moving (and resizing where the window can be
+    // resized) are the only functions, and no button is asked for.
+    void titleBarOnly_hints_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<quint32>>("hints");
+        // Flags (functions, decorations), functions (move, resize), decorations (border, resize handles, title).
+        QTest::newRow("about box") << "about box" << QList<quint32>{3, 4, 2 | 8, 0, 0};
+        QTest::newRow("licence window") << "licence window" << QList<quint32>{3, 4 | 2, 2 | 4 | 8, 0, 0};
+        QTest::newRow("editor") << "editor" << QList<quint32>{3, 4, 2 | 8, 0, 0};
+    }
+
+    void titleBarOnly_hints()
+    {
+        QFETCH(QString, window);
+        QFETCH(QList<quint32>, hints);
+        QWidget* shownWindow = open(window);
+        QCOMPARE(cardinals(serverProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
+        // Shown again after being hidden, it asks for the same.
+        shownWindow->hide();
+        shown(shownWindow);
+        QCOMPARE(cardinals(serverProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
+    }
+
+    // Whichever window is active, a new preview opens centred over the main
+    // window, also after the first was closed and the main window moved.
+    void preview_opensOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QPoint>("mainWindowAt");
+        QTest::addColumn<bool>("closedOneBefore");
+        QTest::newRow("main window active") << "main window" << QPoint(200, 100) << false;
+        QTest::newRow("licence window active") << "licence window" << QPoint(40, 30) << false;
+        QTest::newRow("about box active") << "about box" << QPoint(500, 400) << false;
+        QTest::newRow("after one was closed") << "main window" << QPoint(600, 20) << true;
+    }
+
+    void preview_opensOverTheMainWindow()
+    {
+        QFETCH(QString, active);
+        QFETCH(QPoint, mainWindowAt);
+        QFETCH(bool, closedOneBefore);
+        QWidget* main = open("main window");
+        if (closedOneBefore) {
+            open("preview")->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!window_PDFView::Existing());
+        }
+        main->move(mainWindowAt);
+        QTRY_COMPARE(serverGeometry(main).topLeft(), main->geometry().topLeft());
+        QWidget* activeWindow = open(active);
+        activeWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(activeWindow));
+
+        const QWidget* preview = open("preview");
+        QCOMPARE(serverGeometry(preview).center(), serverGeometry(main).center());
+    }
+};
+
+namespace {
+
+// A private X server for this test program, so it runs anywhere Xvfb is
+// installed and never on the user's display.
+class PrivateXServer {
+public:
+    PrivateXServer()
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Qt Test may end the program with exit(), past every destructor.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // Xvfb writes its display number once it takes connections.
+        std::string number;
+        char c;
+        while (read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (!number.empty())
+            m_display = ":" + number;
+    }
+
+    ~PrivateXServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    PrivateXServer server;
+    if (server.Display().empty()) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    tst_x11_windows test;
+    return TestSupport::RunIn<App>(argc, argv, &test, TestSupport::SetUpProgram);
+}
+
+#include "tst_x11_windows.moc"
