@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -185,6 +186,7 @@ private slots:
         QTest::newRow("pdf") << "ExporttoPDFAll" << 2000 << "report.pdf";
         QTest::newRow("html") << "ExporttoHTMLAll" << 40000 << "report.html";
         QTest::newRow("workbook") << "ExporttoExcelAll" << 8000 << "report.xlsx";
+        QTest::newRow("print to a file") << "PrintReportAll" << 2000 << "report.pdf";
     }
 
     void export_cancelledLeavesNoTrace()
@@ -197,6 +199,8 @@ private slots:
         const QByteArray old("the report as it was\n");
         WriteBytes(path, old);
         dialogs->fileAnswers = {path};
+        if (item.startsWith(QLatin1String("Print")))
+            dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
         Watcher watch(window);
         watch.cancelWhen = writing;
         watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
