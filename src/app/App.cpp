@@ -84,11 +84,11 @@ void App::LoadNotesFromSQLite()
     m_keepStoredFile = !ReloadNotes();
 }
 
-bool App::ReloadNotes()
+bool App::ReloadNotes(const StoreReader& read)
 {
     NoteStore::LoadResult result;
     try {
-        result = NoteStore::Load(SQLiteFile());
+        result = read(SQLiteFile());
     } catch (const FileError& error) {
         ShowMessage(QStringLiteral("Could not open database: ") + error.message);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Note.h"
+#include "core/NoteStore.h"
 
 #include <QApplication>
 
@@ -41,9 +42,10 @@ public:
     // A database that could not be read at start-up is first kept aside so
     // that its items are never replaced by an incomplete list.
     void RewriteStore();
-    // Reloads Notes from the database; false (and a message) on failure,
-    // leaving Notes as it was.
-    bool ReloadNotes();
+    // Reloads Notes from the database, read through `read`; false (and a
+    // message) on failure, leaving Notes as it was.
+    using StoreReader = std::function<NoteStore::LoadResult(const QString& path)>;
+    bool ReloadNotes(const StoreReader& read = [](const QString& path) { return NoteStore::Load(path); });
     // Before anything replaces the database file: when the start-up load
     // could not read it, move it aside under a new name and say where.
     // False (with a message) when it could not be moved; then nothing may

@@ -1,6 +1,7 @@
 #include "core/FileCopy.h"
 
 #include "core/Sqlite.h"
+#include "core/WorkProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,27 +93,10 @@ bool inWalMode(const QString& path)
         && (header[18] == 2 || header[19] == 2);
 }
 
-// Copies all of the file at `from` to `out`.
-std::optional<FileError> copyBytes(const QString& from, int out, const QString& destination)
+qint64 fileSize(const QString& path)
 {
-    const QString cannotRead = QStringLiteral("cannot read ") + native(from);
-    // Never waits on a pipe put in the file's place after the checks.
-    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (in.fd < 0)
-        return FileError::fromErrno(cannotRead, errno);
-    const QString cannotWrite = QStringLiteral("cannot write ") + native(destination);
-    std::array<char, 64 * 1024> buffer;
-    for (;;) {
-        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return FileError::fromErrno(cannotRead, errno);
-        if (got == 0)
-            return std::nullopt;
-        if (!writeAll(out, buffer.data(), got))
-            return FileError::fromErrno(cannotWrite, errno);
-    }
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_size) : 0;
 }
 
 // The one row of a pragma that answers with text.
@@ -129,7 +113,41 @@ FileCopy::FileCopy(const QString& source, const QString& destination, Beside bes
 {
 }
 
-std::optional<FileError> FileCopy::Write()
+// The bytes copied so far out of all that is to be copied.
+struct FileCopy::ByteCount {
+    WorkProgress* progress;
+    qint64 total;
+    qint64 done = 0;
+};
+
+// Copies all of the file at `from` to `out`.
+std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const QString& destination,
+                                             ByteCount& count)
+{
+    const QString cannotRead = QStringLiteral("cannot read ") + native(from);
+    // Never waits on a pipe put in the file's place after the checks.
+    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.fd < 0)
+        return FileError::fromErrno(cannotRead, errno);
+    const QString cannotWrite = QStringLiteral("cannot write ") + native(destination);
+    std::array<char, 64 * 1024> buffer;
+    for (;;) {
+        if (!KeepGoing(count.progress, count.done, count.total))
+            return FileError{QStringLiteral("cancelled"), ECANCELED};
+        const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FileError::fromErrno(cannotRead, errno);
+        if (got == 0)
+            return std::nullopt;
+        if (!writeAll(out, buffer.data(), got))
+            return FileError::fromErrno(cannotWrite, errno);
+        count.done += got;
+    }
+}
+
+std::optional<FileError> FileCopy::Write(WorkProgress* progress)
 {
     if (auto error = reach(Step::Open))
         return error;
@@ -142,16 +160,21 @@ std::optional<FileError> FileCopy::Write()
         return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
     }
     const bool recover = NeedsRecovery(m_source);
-    if (auto error = copyBytes(m_source, m_temporary.descriptor(), m_destination))
+    ByteCount count{progress, fileSize(m_source)};
+    if (recover) {
+        const QStringList sideFiles = sideFilesOf(m_source);
+        count.total += fileSize(sideFiles[0]) + fileSize(sideFiles[1]);
+    }
+    if (auto error = copyBytes(m_source, m_temporary.descriptor(), m_destination, count))
         return error;
     if (!recover)
         return std::nullopt;
-    if (auto error = copySideFiles())
+    if (auto error = copySideFiles(count))
         return error;
     return recoverCopy();
 }
 
-std::optional<FileError> FileCopy::copySideFiles()
+std::optional<FileError> FileCopy::copySideFiles(ByteCount& count)
 {
     const QStringList from = sideFilesOf(m_source);
     const QStringList to = SqliteDatabase::SideFiles(m_temporary.path());
@@ -163,7 +186,7 @@ std::optional<FileError> FileCopy::copySideFiles()
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.fd < 0)
             return FileError::fromErrno(QStringLiteral("cannot write ") + native(to[i]), errno);
-        if (auto error = copyBytes(from[i], out.fd, to[i]))
+        if (auto error = copyBytes(from[i], out.fd, to[i], count))
             return error;
     }
     return std::nullopt;
@@ -206,11 +229,13 @@ std::optional<FileError> FileCopy::PutInPlace()
     return m_temporary.PutInPlace(m_destination);
 }
 
-std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination)
+std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress)
 {
     FileCopy copy(source, destination);
-    if (auto error = copy.Write())
+    if (auto error = copy.Write(progress))
         return error;
+    if (!KeepGoing(progress, 0, 0))
+        return FileError{QStringLiteral("cancelled"), ECANCELED};
     return copy.PutInPlace();
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class WorkProgress;
+
 // A copy of a database file, written into a temporary file beside its
 // destination and renamed over it only when complete, so a failure at any
 // step leaves the destination as it was. A destination that is a symbolic
@@ -28,8 +30,9 @@ public:
     // copied with its journal or WAL and the copy is recovered, then put in
     // the rollback journal mode of our own files, so that the copy holds the
     // committed content and needs no file beside it. Any other source is
-    // copied byte for byte.
-    std::optional<FileError> Write();
+    // copied byte for byte. Counts the bytes copied into progress, when
+    // given, and fails when it is cancelled.
+    std::optional<FileError> Write(WorkProgress* progress = nullptr);
     // The written copy, until it is put in place or this object goes.
     QString path() const { return m_temporary.path(); }
     // Makes the written copy durable and renames it over the destination.
@@ -40,7 +43,8 @@ public:
     static bool NeedsRecovery(const QString& path);
 
     // Write, then PutInPlace.
-    static std::optional<FileError> Copy(const QString& source, const QString& destination);
+    static std::optional<FileError> Copy(const QString& source, const QString& destination,
+                                         WorkProgress* progress = nullptr);
     // True when both paths name one existing file, however they are spelt.
     static bool SameFile(const QString& a, const QString& b);
     // Atomically replaces `to` with `from`. SQLite's side files beside `to`
@@ -57,7 +61,9 @@ public:
     static void SetHook(std::function<std::optional<FileError>(Step)> hook);
 
 private:
-    std::optional<FileError> copySideFiles();
+    struct ByteCount;
+    std::optional<FileError> copyBytes(const QString& from, int out, const QString& destination, ByteCount& count);
+    std::optional<FileError> copySideFiles(ByteCount& count);
     std::optional<FileError> recoverCopy();
 
     QString m_source;

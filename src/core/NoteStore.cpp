@@ -5,6 +5,7 @@
 #include "core/ForeignDatabase.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
+#include "core/WorkProgress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -284,7 +285,7 @@ void ReadBounds::Count(qint64 textChars)
                               .arg(m_limits.textChars));
 }
 
-LoadResult Load(const QString& path, const QString& scratch)
+LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress)
 {
     LoadResult result;
     if (path.isEmpty())
@@ -315,6 +316,11 @@ LoadResult Load(const QString& path, const QString& scratch)
             const Note& note = *result.notes.constLast();
             bounds.Count(note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
                          + note.StartedDate.size() + note.CompletionDate.size());
+            // A cancelled load leaves the file unrecovered, as a failed one does.
+            if (!KeepGoing(progress, result.notes.size(), 0)) {
+                result.notes.clear();
+                return result;
+            }
         }
     } catch (const SqliteError& e) {
         result.notes.clear();

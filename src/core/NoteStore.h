@@ -8,6 +8,7 @@
 #include <optional>
 
 class SqliteDatabase;
+class WorkProgress;
 
 // The database file "Notes.sqlite": read whole into a list, written whole
 // from one. Every function takes the file's path and returns the message to
@@ -33,8 +34,9 @@ struct LoadResult {
 // read from a copy made beside `scratch` (beside the file itself when empty),
 // and only once the copy has loaded is the file itself recovered by SQLite,
 // so a file that fails to load keeps its bytes and side files. A symbolic
-// link is followed.
-LoadResult Load(const QString& path, const QString& scratch = QString());
+// link is followed. Counts the rows read into progress, when given, and
+// fails with no message when it is cancelled.
+LoadResult Load(const QString& path, const QString& scratch = QString(), WorkProgress* progress = nullptr);
 
 // Bounds of a load and of a report's query, far beyond any real list, so
 // that a hostile or damaged file cannot grow them or keep them busy without

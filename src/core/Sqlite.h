@@ -49,9 +49,10 @@ private:
 
 // While alive, SQLite's memory in this process may grow by at most `bytes`;
 // an allocation past that fails the statement with "out of memory". The
-// bound is process-wide, so it is meant for the span of one read: the
-// program runs on one thread and no connection outlives the call that made
-// it, so nothing else uses SQLite meanwhile, and the bound is lifted after.
+// bound is process-wide, so it is meant for the span of one read: no
+// connection outlives the call that made it, and while long work reads on a
+// worker thread the user-interface thread waits for it taking no input
+// (BusyWork), so nothing else uses SQLite meanwhile; the bound is lifted after.
 class SqliteMemoryBound {
 public:
     explicit SqliteMemoryBound(qint64 bytes);

@@ -10,6 +10,7 @@
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
 #include "widgets/Appearance.h"
+#include "widgets/BusyWork.h"
 #include "widgets/CustomButton.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FixedLayout.h"
@@ -77,12 +78,16 @@ std::optional<QString> databaseLocation()
 // Puts a copy of source in place of the database. A database that could not
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
-bool replaceDatabase(const QString& source, const QString& database)
+// The copy is made away from the windows; a cancel ends it with no message.
+bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress)
 {
     if (!App::Instance().KeepUnreadableStoreAside(database))
         return false;
-    if (const auto error = FileCopy::Copy(source, database)) {
-        ShowMessage(QStringLiteral("Restore failed: ") + error->message);
+    progress.Begin(BusyWork::BytesCopied);
+    const auto error = BusyWork::Result(progress, [&] { return FileCopy::Copy(source, database, &progress); });
+    if (error) {
+        if (!progress.Cancelled())
+            ShowMessage(QStringLiteral("Restore failed: ") + error->message);
         return false;
     }
     return true;
@@ -291,7 +296,13 @@ void NotesWindow::NotesList_SelectionChanged()
 
 bool NotesWindow::LoadNotesFromSQLite()
 {
-    return App::Instance().ReloadNotes();
+    // Read away from the windows, then taken in here. Not cancellable: the
+    // file is already in place, and Notes must follow it.
+    return App::Instance().ReloadNotes([](const QString& path) {
+        WorkProgress progress;
+        progress.Begin(BusyWork::ItemsRead);
+        return BusyWork::Result(progress, [&] { return NoteStore::Load(path, {}, &progress); }, false);
+    });
 }
 
 bool NotesWindow::_HelpLicenseAgreement_Action()
@@ -320,8 +331,13 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
-    if (const auto error = FileCopy::Copy(*database, *destination)) {
-        ShowMessage(QStringLiteral("Backup failed: ") + error->message);
+    WorkProgress progress;
+    progress.Begin(BusyWork::BytesCopied);
+    const auto error =
+        BusyWork::Result(progress, [&] { return FileCopy::Copy(*database, *destination, &progress); });
+    if (error) {
+        if (!progress.Cancelled())
+            ShowMessage(QStringLiteral("Backup failed: ") + error->message);
         return false;
     }
     ShowMessage(QStringLiteral("Your data has been copied."));
@@ -346,13 +362,19 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("Restore failed: ") + DatabaseItself);
         return false;
     }
-    // Only a file that loads may replace the database.
-    const NoteStore::LoadResult chosen = NoteStore::Load(*source, *database);
+    // Only a file that loads may replace the database. It is read away
+    // from the windows; a cancel leaves everything as it was.
+    WorkProgress progress;
+    progress.Begin(BusyWork::ItemsRead);
+    const NoteStore::LoadResult chosen =
+        BusyWork::Result(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
+    if (progress.Cancelled())
+        return false;
     if (chosen.status == NoteStore::LoadResult::Status::Failed) {
         ShowMessage(chosen.message);
         return false;
     }
-    if (!replaceDatabase(*source, *database) || !LoadNotesFromSQLite())
+    if (!replaceDatabase(*source, *database, progress) || !LoadNotesFromSQLite())
         return false;
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));

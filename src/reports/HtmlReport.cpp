@@ -2,7 +2,9 @@
 
 #include "core/FileTypes.h"
 #include "core/Note.h"
+#include "core/WorkProgress.h"
 #include "core/WholeFile.h"
+#include "reports/ReportWork.h"
 #include "widgets/Dialogs.h"
 
 #include <QFileInfo>
@@ -117,7 +119,7 @@ QString EncodeHTML(const QString& text)
     return encoded;
 }
 
-QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
+QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
 {
     const QString title = EncodeHTML(name) + " Progress Report"_L1;
     PageText page(1024 + rows.size() * 512);
@@ -142,16 +144,24 @@ QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows)
          << title
          << "</h1>\n"
             "  <hr>\n"_L1;
-    for (const ReportRow& row : rows)
-        AppendCard(page, row);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!KeepGoing(progress, i, rows.size()))
+            return {};
+        AppendCard(page, rows[i]);
+    }
+    KeepGoing(progress, rows.size(), rows.size());
     page << "</body>\n"
             "</html>\n"_L1;
     return page.Take();
 }
 
-std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
+std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                       WorkProgress* progress)
 {
-    if (const auto error = WriteWholeFile(path, HtmlReportPage(name, rows)))
+    const QByteArray page = HtmlReportPage(name, rows, progress);
+    if (progress && progress->Cancelled())
+        return u"cancelled"_s;
+    if (const auto error = WriteWholeFile(path, page))
         return error->message;
     return std::nullopt;
 }
@@ -162,14 +172,13 @@ void ExportReportHTML(const ReportInput& input)
     const auto path = dialogs.SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
     if (!path)
         return;
-    const ReportRows result = ReadReportRows(input);
-    if (result.status != ReportRows::Status::Read) {
-        dialogs.Message(result.Message());
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
+        return WriteHtmlReport(*path, input.Name, rows, &progress);
+    });
+    if (end.status == ReportWork::End::Status::Failed)
+        dialogs.Message(end.message);
+    if (end.status != ReportWork::End::Status::Done)
         return;
-    }
-    if (const auto error = WriteHtmlReport(*path, input.Name, result.rows)) {
-        dialogs.Message(u"Export failed: "_s + *error);
-        return;
-    }
     dialogs.OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
 }

@@ -2,8 +2,10 @@
 
 #include "core/FileTypes.h"
 #include "core/WholeFile.h"
+#include "core/WorkProgress.h"
 #include "reports/PageSurface.h"
 #include "reports/ReportLayout.h"
+#include "reports/ReportWork.h"
 #include "reports/window_PDFView.h"
 #include "widgets/Dialogs.h"
 
@@ -15,21 +17,21 @@ void ExportReportPDF(const ReportInput& input)
         Dialogs::Current().SaveFile(FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"));
     if (!path)
         return;
-    const ReportRows result = ReadReportRows(input);
-    if (result.status != ReportRows::Status::Read) {
-        ShowMessage(result.Message());
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
+        return WritePdfReport(*path, input.Name, rows, &progress);
+    });
+    if (end.status == ReportWork::End::Status::Failed)
+        ShowMessage(end.message);
+    if (end.status != ReportWork::End::Status::Done)
         return;
-    }
-    if (const auto error = WritePdfReport(*path, input.Name, result.rows)) {
-        ShowMessage(QStringLiteral("Export failed: ") + *error);
-        return;
-    }
     window_PDFView* view = window_PDFView::Instance();
     view->LoadPDF(*path);
     view->Show();
 }
 
-std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
+std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                      WorkProgress* progress)
 {
     WholeFile file;
     if (const auto error = file.Open(path))
@@ -41,8 +43,11 @@ std::optional<QString> WritePdfReport(const QString& path, const QString& name, 
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);
         const MeasuringSurface measuring;
-        error = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure());
+        error = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure(), progress);
     }
+    if (!error && progress && progress->Cancelled())
+        error = QStringLiteral("cancelled");
+    // Without Commit the file, which has no name, just goes.
     if (error)
         return error;
     if (const auto failed = file.Commit())

@@ -2,6 +2,7 @@
 
 #include "core/WholeFile.h"
 #include "reports/ReportLayout.h"
+#include "reports/ReportWork.h"
 #include "widgets/Dialogs.h"
 
 #include <QPrinter>
@@ -11,9 +12,10 @@
 
 namespace {
 
-std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows)
+std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                             WorkProgress* progress)
 {
-    const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed);
+    const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress);
     if (!error && printer.printerState() == QPrinter::Error)
         return QStringLiteral("the printer reported an error");
     return error;
@@ -38,15 +40,16 @@ bool Complete(const WholeFile& file)
 }
 
 // Printing into a file goes into a file without a name beside it, which
-// replaces it only when whole.
-std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows)
+// replaces it only when whole; a cancelled one just goes.
+std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                                   WorkProgress* progress)
 {
     const QString chosen = printer.outputFileName();
     WholeFile file;
     if (const auto error = file.Open(chosen))
         return error->message;
     printer.setOutputFileName(file.path());
-    const auto error = Print(printer, name, rows);
+    const auto error = Print(printer, name, rows, progress);
     printer.setOutputFileName(chosen);
     if (error)
         return error;
@@ -63,7 +66,10 @@ std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const
 
 void PrintReports(const ReportInput& input)
 {
-    const ReportRows result = ReadReportRows(input);
+    WorkProgress progress;
+    const ReportRows result = ReportWork::ReadRows(input, progress);
+    if (result.status == ReportRows::Status::Cancelled)
+        return;
     if (result.status != ReportRows::Status::Read) {
         ShowMessage(result.Message());
         return;
@@ -71,15 +77,20 @@ void PrintReports(const ReportInput& input)
     const std::unique_ptr<QPrinter> printer = Dialogs::Current().ChoosePrinter();
     if (!printer)
         return;
-    if (const auto error = PrintReport(*printer, input.Name, result.rows))
+    // Painting on a printer away from the user-interface thread is supported.
+    const auto error =
+        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
+    if (error && !progress.Cancelled())
         ShowMessage(QStringLiteral("Print failed: ") + *error);
 }
 
-std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows)
+std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                                   WorkProgress* progress)
 {
     // The layout's margins are measured from the paper's edges.
     printer.setFullPage(true);
     // The name a print queue shows for the job.
     printer.setDocName(ReportTitle(name));
-    return printer.outputFileName().isEmpty() ? Print(printer, name, rows) : PrintToFile(printer, name, rows);
+    return printer.outputFileName().isEmpty() ? Print(printer, name, rows, progress)
+                                              : PrintToFile(printer, name, rows, progress);
 }

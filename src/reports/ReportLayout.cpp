@@ -1,8 +1,10 @@
 #include "reports/ReportLayout.h"
 
 #include "core/Note.h"
+#include "core/WorkProgress.h"
 #include "reports/PageSurface.h"
 
+#include <QPrinter>
 #include <QTextLayout>
 
 #include <cmath>
@@ -105,15 +107,24 @@ void ReportLayout::DrawRecordBlock(const ReportRow& row)
 }
 
 std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
-                                  DatePlacement dates, const TextMeasure* measure)
+                                  DatePlacement dates, const TextMeasure* measure, WorkProgress* progress)
 {
     try {
         PageSurface page(device);
         if (!page.IsActive())
             return QStringLiteral("the document could not be started");
         ReportLayout layout(page, measure ? *measure : page.Measure(), name, dates);
-        for (const ReportRow& row : rows)
-            layout.DrawRecordBlock(row);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (!KeepGoing(progress, i, rows.size())) {
+                // Where the platform can, the job goes nowhere; a file is
+                // left to its writer to throw away.
+                if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                    printer->abort();
+                return QStringLiteral("cancelled");
+            }
+            layout.DrawRecordBlock(rows[i]);
+        }
+        KeepGoing(progress, rows.size(), rows.size());
         if (!page.End())
             return QStringLiteral("the document could not be finished");
     } catch (const std::exception& error) {

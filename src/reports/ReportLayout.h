@@ -7,6 +7,7 @@
 class PageSurface;
 class QPagedPaintDevice;
 class TextMeasure;
+class WorkProgress;
 
 // The report's title: its name followed by " Progress Report".
 QString ReportTitle(const QString& name);
@@ -48,6 +49,8 @@ private:
 };
 
 // Draws the whole report on a printer or PDF writer, measuring on the page
-// itself or, when given, on measure. Returns the reason when it failed.
+// itself or, when given, on measure. Counts the rows drawn into progress, when
+// given, and fails when it is cancelled. Returns the reason when it failed.
 std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
-                                  DatePlacement dates, const TextMeasure* measure = nullptr);
+                                  DatePlacement dates, const TextMeasure* measure = nullptr,
+                                  WorkProgress* progress = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/ForeignDatabase.h"
 #include "core/NoteStore.h"
+#include "core/WorkProgress.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
 {
@@ -45,7 +46,7 @@ struct Columns {
 
 }
 
-ReportRows ReadReportRows(const ReportInput& input)
+ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress)
 {
     ReportRows result;
     // A report never changes or leaves anything beside the file it reads,
@@ -76,6 +77,11 @@ ReportRows ReadReportRows(const ReportInput& input)
             const ReportRow& row = result.rows.constLast();
             bounds.Count(row.Title.size() + row.Details.size() + row.EntryDate.size() + row.DueDate.size()
                          + row.StartedDate.size() + row.CompletionDate.size());
+            if (!KeepGoing(progress, result.rows.size(), 0)) {
+                result.status = ReportRows::Status::Cancelled;
+                result.rows.clear();
+                return result;
+            }
         }
     } catch (const SqliteError& error) {
         result.error = error.message();

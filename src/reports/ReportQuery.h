@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class WorkProgress;
+
 // The query text that selector 0 to 4 (one category) or 5 (every category)
 // stands for; nothing for any other selector.
 std::optional<QString> ReportQueryText(qint64 type);
@@ -35,7 +37,7 @@ struct ReportRow {
 // row is read before anything is drawn or written, so a database error part
 // way through fails the report whole instead of leaving half a file.
 struct ReportRows {
-    enum class Status { Read, ConnectFailed, QueryFailed };
+    enum class Status { Read, ConnectFailed, QueryFailed, Cancelled };
     Status status = Status::Read;
     QString error; // the database's message when not Read
     QList<ReportRow> rows;
@@ -44,4 +46,5 @@ struct ReportRows {
     QString Message() const;
 };
 
-ReportRows ReadReportRows(const ReportInput& input);
+// Counts the rows read into progress, when given, and stops when it is cancelled.
+ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress = nullptr);

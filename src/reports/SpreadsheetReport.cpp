@@ -4,6 +4,8 @@
 #include "core/Note.h"
 #include "core/Numbers.h"
 #include "core/WholeFile.h"
+#include "core/WorkProgress.h"
+#include "reports/ReportWork.h"
 #include "widgets/Dialogs.h"
 
 #include <QDate>
@@ -131,7 +133,8 @@ public:
     lxw_error error = LXW_NO_ERROR;
     QStringList changedCells;
 
-    void Fill(lxw_workbook* workbook, const QString& name, const QList<ReportRow>& rows)
+    // False when progress was cancelled part way.
+    bool Fill(lxw_workbook* workbook, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
     {
         for (lxw_col_t column = 0; column < Columns.size(); ++column)
             Keep(worksheet_set_column(m_worksheet, column, column, Columns[column].width, nullptr));
@@ -150,6 +153,8 @@ public:
 
         lxw_row_t row = 1;
         for (const ReportRow& item : rows) {
+            if (!KeepGoing(progress, row - 1, rows.size()))
+                return false;
             Keep(worksheet_write_number(m_worksheet, row, 0, double(item.Priority), body));
             Text(1, row, NoteCodes::CategoryName(item.Category), body);
             Text(2, row, item.Title, body);
@@ -162,6 +167,7 @@ public:
             Keep(WriteUSDate(m_worksheet, date, item.CompletionDate, 9, row));
             ++row;
         }
+        return KeepGoing(progress, rows.size(), rows.size());
     }
 
 private:
@@ -263,7 +269,8 @@ int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& tex
     return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
 }
 
-SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows)
+SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                         WorkProgress* progress)
 {
     WholeFile file;
     if (const auto error = file.Open(path))
@@ -281,12 +288,18 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
         return {u"Worksheet could not be created"_s, {}};
     }
     ProgressSheet sheet(worksheet);
-    sheet.Fill(workbook, name, rows);
+    if (!sheet.Fill(workbook, name, rows, progress)) {
+        // Nothing of the workbook is written; the file without a name goes with `file`.
+        lxw_workbook_free(workbook);
+        return Failed(u"cancelled"_s);
+    }
     const lxw_error closed = workbook_close(workbook);
     if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
         return Failed(QString::fromUtf8(lxw_strerror(sheet.error != LXW_NO_ERROR ? sheet.error : closed)));
     if (const auto problem = CheckWorkbook(file.path()))
         return Failed(*problem);
+    if (progress && progress->Cancelled())
+        return Failed(u"cancelled"_s);
     if (const auto error = file.Commit())
         return Failed(error->message);
     return {std::nullopt, sheet.changedCells};
@@ -299,7 +312,10 @@ void ExportReportToExcel(const ReportInput& input)
         dialogs.Message(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
         return;
     }
-    const ReportRows result = ReadReportRows(input);
+    WorkProgress progress;
+    const ReportRows result = ReportWork::ReadRows(input, progress);
+    if (result.status == ReportRows::Status::Cancelled)
+        return;
     if (result.status != ReportRows::Status::Read) {
         dialogs.Message((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
                                                                              : u"Query failed: "_s)
@@ -309,9 +325,11 @@ void ExportReportToExcel(const ReportInput& input)
     const auto path = dialogs.SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
     if (!path)
         return;
-    const SpreadsheetResult written = WriteSpreadsheetReport(*path, input.Name, result.rows);
+    const SpreadsheetResult written = ReportWork::WriteRows(
+        progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
     if (written.failure) {
-        dialogs.Message(*written.failure);
+        if (!progress.Cancelled())
+            dialogs.Message(*written.failure);
         return;
     }
     dialogs.Message(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));

@@ -9,6 +9,7 @@
 
 struct lxw_worksheet;
 struct lxw_format;
+class WorkProgress;
 
 // A date text "MM/DD/YYYY" (parts without padding too) as a date cell, or a
 // blank cell carrying the format when it names no day of the calendar.
@@ -21,8 +22,10 @@ struct SpreadsheetResult {
     QStringList changedCells;       // "D7: text cut to 32767 characters", in cell order
 };
 
-// Writes the workbook beside the file and renames it into place once complete.
-SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows);
+// Writes the workbook beside the file and renames it into place once
+// complete, never when progress is cancelled; counts the rows into progress.
+SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                         WorkProgress* progress = nullptr);
 
 // The spreadsheet report command: rows, save dialog, workbook, messages.
 void ExportReportToExcel(const ReportInput& input);

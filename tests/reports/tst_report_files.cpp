@@ -112,7 +112,7 @@ private slots:
         QVERIFY(QFile::link("../elsewhere/report" + Suffix(writer), link));
 
         QCOMPARE(exportTo(writer, link), std::nullopt);
-        QCOMPARE(KindOf(link), QString("link"));
+        QCOMPARE(KindOf(link), QStringLiteral("link"));
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
         QVERIFY(WholeReport(writer, target));
         QCOMPARE(FilesIn(folder()), QStringList{"link" + Suffix(writer)});

@@ -1,0 +1,27 @@
+#include "reports/ReportWork.h"
+
+ReportRows ReportWork::ReadRows(const ReportInput& input, WorkProgress& progress)
+{
+    progress.Begin(BusyWork::ItemsRead);
+    return BusyWork::Result(progress, [&] { return ReadReportRows(input, &progress); });
+}
+
+ReportWork::End ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress& progress,
+                                         const std::function<std::optional<QString>(const QList<ReportRow>&)>& write)
+{
+    progress.Begin(BusyWork::ItemsRead);
+    return BusyWork::Result(progress, [&]() -> End {
+        const ReportRows result = ReadReportRows(input, &progress);
+        if (result.status == ReportRows::Status::Cancelled)
+            return {End::Status::Cancelled, {}};
+        if (result.status != ReportRows::Status::Read)
+            return {End::Status::Failed, result.Message()};
+        progress.Begin(BusyWork::ItemsWritten);
+        const auto error = write(result.rows);
+        if (!error)
+            return {};
+        if (progress.Cancelled())
+            return {End::Status::Cancelled, {}};
+        return {End::Status::Failed, QStringLiteral("Export failed: ") + *error};
+    });
+}

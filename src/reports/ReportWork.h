@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/WorkProgress.h"
+#include "reports/ReportQuery.h"
+#include "widgets/BusyWork.h"
+
+#include <functional>
+#include <optional>
+
+// The report commands' long steps, each run on a worker thread while the
+// windows keep answering (BusyWork). Only the rows and the chosen file are
+// handed over; dialogs, messages and the preview stay with the command.
+namespace ReportWork {
+
+// Reads the report's rows. Status Cancelled when the user cancelled.
+ReportRows ReadRows(const ReportInput& input, WorkProgress& progress);
+
+// Runs a writer on rows already read.
+template <class Write>
+auto WriteRows(WorkProgress& progress, Write write)
+{
+    progress.Begin(BusyWork::ItemsWritten);
+    return BusyWork::Result(progress, write);
+}
+
+// How a read followed by a write ended.
+struct End {
+    enum class Status { Done, Failed, Cancelled };
+    Status status = Status::Done;
+    QString message; // to show when Failed
+};
+
+// Reads the rows, then writes them with write (which gives the reason it
+// failed), in one run. A writer that fails because the user cancelled ends
+// Cancelled; one that finished before the cancel reached it ends Done.
+End ReadAndWrite(const ReportInput& input, WorkProgress& progress,
+                 const std::function<std::optional<QString>(const QList<ReportRow>&)>& write);
+
+}

@@ -1,0 +1,292 @@
+#include "app/App.h"
+#include "core/FileCopy.h"
+#include "core/NoteStore.h"
+#include "mainwindow/NotesWindow.h"
+#include "reports/window_PDFView.h"
+#include "support/AppTestMain.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
+#include "support/TopLevelWindows.h"
+#include "widgets/BusyWork.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+using namespace TestSupport;
+
+namespace {
+
+// Items of some 3,000 characters each, none like another (a workbook keeps
+// repeated texts once).
+void storeLongItems(int count)
+{
+    QString details;
+    for (int line = 0; details.size() < 3000; ++line)
+        details += QStringLiteral("Line %1 of the details, with accents éà, 漢字 and an emoji 🙂 to shape.\n").arg(line);
+    NoteList notes;
+    for (int i = 0; i < count; ++i) {
+        auto note = std::make_shared<Note>();
+        note->Title = QStringLiteral("Item %1").arg(i);
+        note->Details = QString::number(i) + details;
+        note->Priority = i % 10;
+        note->Category = i % 5;
+        note->EntryDate = QStringLiteral("05/07/2025");
+        notes.append(note);
+    }
+    QVERIFY(!NoteStore::Rewrite(DatabasePath(), notes));
+}
+
+// Watches the event loop while a command runs: ticks every 20 ms, asks the
+// main window to repaint and counts its paints, notes the cursor and the
+// progress window, and presses Cancel once `cancelWhen` accepts its text.
+class Watcher : public QObject {
+public:
+    explicit Watcher(QWidget* window) : m_window(window)
+    {
+        window->installEventFilter(this);
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &Watcher::Tick);
+    }
+
+    std::function<bool(const QString&)> cancelWhen;
+    QStringList progressTexts;
+    bool cancelPressed = false;
+    std::atomic<bool> cancelled{false};
+    int ticks = 0;
+    int paints = 0;
+    qint64 longestGapMs = 0;
+    qint64 cancelToEndMs = -1;
+    QList<Qt::CursorShape> cursors;
+
+    // Runs the command with the watch on.
+    template <class Command>
+    auto Run(Command command)
+    {
+        m_clock.start();
+        m_last = 0;
+        m_running = true;
+        m_timer.start();
+        const auto result = command();
+        m_timer.stop();
+        m_running = false;
+        if (cancelPressed)
+            cancelToEndMs = m_clock.elapsed() - m_cancelAt;
+        longestGapMs = std::max(longestGapMs, m_clock.elapsed() - m_last);
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (m_running && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    void Tick()
+    {
+        if (!m_running)
+            return;
+        ++ticks;
+        const qint64 now = m_clock.elapsed();
+        longestGapMs = std::max(longestGapMs, now - m_last);
+        m_last = now;
+        m_window->update();
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursors << cursor->shape();
+        const auto windows = TopLevelWindows<ProgressWindow>();
+        if (windows.isEmpty() || !windows.first()->isVisible())
+            return;
+        ProgressWindow* progress = windows.first();
+        const QString text = progress->lblProgress()->text();
+        if (progressTexts.isEmpty() || progressTexts.last() != text)
+            progressTexts << text;
+        if (!cancelPressed && cancelWhen && cancelWhen(text)) {
+            cancelPressed = true;
+            m_cancelAt = now;
+            QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+            cancelled = true;
+        }
+    }
+
+    QWidget* m_window;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_cancelAt = 0;
+    bool m_running = false;
+};
+
+bool writing(const QString& text)
+{
+    static const QRegularExpression done(QStringLiteral("^([1-9][\\d,]*) of [1-9][\\d,]* items written$"));
+    return done.match(text).hasMatch();
+}
+
+}
+
+// Long commands run while the main window keeps answering, show their
+// progress and can be cancelled without a trace.
+class tst_long_work : public QObject {
+    Q_OBJECT
+
+    NotesWindow* window = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    QTemporaryDir out;
+
+    void checkTheLoopTurned(const Watcher& watch, int leastTicks = 5)
+    {
+        qInfo("%d ticks, %d paints, longest gap %lld ms, cancel to end %lld ms", watch.ticks, watch.paints,
+              watch.longestGapMs, watch.cancelToEndMs);
+        QVERIFY2(watch.ticks >= leastTicks, "the event loop did not turn while the work ran");
+        QVERIFY2(watch.paints > 0, "the main window did not repaint while the work ran");
+        QVERIFY(!watch.cursors.isEmpty());
+        for (Qt::CursorShape shape : watch.cursors)
+            QVERIFY(shape == Qt::WaitCursor || shape == Qt::BusyCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(TopLevelWindows<ProgressWindow>().isEmpty());
+    }
+
+private slots:
+    void init()
+    {
+        DiscardMainWindow();
+        ResetDataFolder();
+        QVERIFY(QDir().mkpath(DataFolderPath()));
+        FileCopy::SetHook({});
+        dialogs = &ScriptedDialogs::Install();
+        window = NotesWindow::Instance();
+        for (const QString& file : FilesIn(out.path()))
+            QFile::remove(out.filePath(file));
+    }
+
+    void cleanup()
+    {
+        FileCopy::SetHook({});
+        delete window_PDFView::Existing();
+    }
+
+    void export_cancelledLeavesNoTrace_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("pdf") << "ExporttoPDFAll" << 2000 << "report.pdf";
+        QTest::newRow("html") << "ExporttoHTMLAll" << 40000 << "report.html";
+        QTest::newRow("workbook") << "ExporttoExcelAll" << 8000 << "report.xlsx";
+        QTest::newRow("print to a file") << "PrintReportAll" << 2000 << "report.pdf";
+    }
+
+    void export_cancelledLeavesNoTrace()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, items);
+        QFETCH(QString, file);
+        storeLongItems(items);
+        const QString path = out.filePath(file);
+        const QByteArray old("the report as it was\n");
+        WriteBytes(path, old);
+        dialogs->fileAnswers = {path};
+        if (item.startsWith(QLatin1String("Print")))
+            dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
+        Watcher watch(window);
+        watch.cancelWhen = writing;
+        watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
+
+        QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
+        QCOMPARE(ReadBytes(path), old);
+        QCOMPARE(FilesIn(out.path()), QStringList({file}));
+        QVERIFY(!window_PDFView::Existing());
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(dialogs->openedUrls, QList<QUrl>());
+        checkTheLoopTurned(watch);
+    }
+
+    void copy_cancelledLeavesNoTrace_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("backup") << "FileBackupData";
+        QTest::newRow("restore") << "FileRestoreData";
+    }
+
+    // The copy waits at its start until Cancel has been pressed, so the
+    // window is sure to show, however fast the machine.
+    void copy_cancelledLeavesNoTrace()
+    {
+        QFETCH(QString, item);
+        storeLongItems(3);
+        QVERIFY(App::Instance().ReloadNotes());
+        const NoteList before = App::Instance().Notes;
+        const QByteArray database = ReadBytes(DatabasePath());
+        const QString other = out.filePath(QStringLiteral("Other.sqlite"));
+        NoteList others{std::make_shared<Note>()};
+        QVERIFY(!NoteStore::Rewrite(other, others));
+        const QByteArray otherBytes = ReadBytes(other);
+
+        Watcher watch(window);
+        watch.cancelWhen = [](const QString& text) { return text.endsWith(QLatin1String("bytes copied")); };
+        FileCopy::SetHook([&watch](FileCopy::Step step) -> std::optional<FileError> {
+            for (int waited = 0; step == FileCopy::Step::Open && !watch.cancelled && waited < 30000; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return std::nullopt;
+        });
+        dialogs->fileAnswers = {other};
+        const bool handled = watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
+
+        QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
+        QVERIFY(!handled);
+        QCOMPARE(dialogs->messages, QStringList());
+        QCOMPARE(ReadBytes(other), otherBytes);
+        QCOMPARE(ReadBytes(DatabasePath()), database);
+        QCOMPARE(App::Instance().Notes, before);
+        QCOMPARE(FilesIn(out.path()), QStringList({"Other.sqlite"}));
+        QCOMPARE(FilesIn(DataFolderPath()), QStringList({"Notes.sqlite"}));
+        checkTheLoopTurned(watch);
+    }
+
+    // Run to its end, a long export gives what a short one gives.
+    void export_runToTheEnd_givesItsResult_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("pdf") << "ExporttoPDFAll" << "report.pdf";
+        QTest::newRow("workbook") << "ExporttoExcelAll" << "report.xlsx";
+    }
+
+    void export_runToTheEnd_givesItsResult()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, file);
+        storeLongItems(item.contains(QLatin1String("PDF")) ? 100 : 2000);
+        const QString path = out.filePath(file);
+        WriteBytes(path, "the report as it was\n");
+        dialogs->fileAnswers = {path};
+        Watcher watch(window);
+        QVERIFY(watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); }));
+
+        const bool pdf = file.endsWith(QLatin1String(".pdf"));
+        QCOMPARE(dialogs->messages,
+                 pdf ? QStringList()
+                     : QStringList({"Export complete  " + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())}));
+        QCOMPARE(bool(window_PDFView::Existing()), pdf);
+        QVERIFY(ReadBytes(path).startsWith(pdf ? "%PDF" : "PK"));
+        QCOMPARE(FilesIn(out.path()), QStringList({file}));
+        qInfo() << "progress shown:" << watch.progressTexts.mid(0, 3);
+        checkTheLoopTurned(watch, 1);
+    }
+};
+
+PELLOMIR_TEST_MAIN(tst_long_work)
+#include "tst_long_work.moc"
