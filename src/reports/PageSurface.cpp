@@ -42,6 +42,8 @@ std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
     auto layout = std::make_unique<QTextLayout>(lines, m_font, m_device);
+    // Keeps the shaped glyphs, so drawing does not shape the text again.
+    layout->setCacheEnabled(true);
     // Every line starts at the left edge, whatever the direction of its text.
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
