@@ -3,6 +3,8 @@
 #include <QPagedPaintDevice>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFont ReportFont()
@@ -20,6 +22,22 @@ QFont PageFont()
     return font;
 }
 
+// Labels, names, dates and numbers: short texts that come back on every
+// block, worth measuring and shaping once. Control characters are left to
+// the painter, which treats them its own way.
+bool Repeats(const QString& text)
+{
+    return text.size() <= 16 && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c < u' '; });
+}
+
+// Drops a cache that has grown past what the repeating texts fill.
+template <class Cache>
+void Bound(Cache& cache)
+{
+    if (cache.size() >= 1024)
+        cache.clear();
+}
+
 QImage PointImage()
 {
     QImage image(1, 1, QImage::Format_ARGB32);
@@ -34,6 +52,16 @@ QImage PointImage()
 TextMeasure::TextMeasure(const QFont& font, QPaintDevice* device)
     : m_font(font), m_device(device), m_metrics(font, device)
 {
+}
+
+double TextMeasure::StringWidth(const QString& text) const
+{
+    if (!Repeats(text))
+        return m_metrics.horizontalAdvance(text);
+    if (const auto known = m_widths.constFind(text); known != m_widths.cend())
+        return *known;
+    Bound(m_widths);
+    return m_widths[text] = m_metrics.horizontalAdvance(text);
 }
 
 std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width) const
@@ -81,7 +109,29 @@ void PageSurface::SetBold(bool bold)
 
 void PageSurface::DrawText(const QString& text, double x, double y)
 {
-    m_painter.drawText(QPointF(x, y), text);
+    if (Repeats(text))
+        DrawLayout(Shaped(text), x, y);
+    else
+        m_painter.drawText(QPointF(x, y), text);
+}
+
+const QTextLayout& PageSurface::Shaped(const QString& text)
+{
+    auto& cache = m_shaped[m_painter.font().bold()];
+    if (const auto known = cache.constFind(text); known != cache.cend())
+        return **known;
+    Bound(cache);
+    auto layout = std::make_shared<QTextLayout>(text, m_painter.font(), &m_device);
+    layout->setCacheEnabled(true);
+    // One line, from left to right, as the painter draws a text.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(m_painter.layoutDirection());
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return *cache.insert(text, std::move(layout)).value();
 }
 
 void PageSurface::DrawLayout(const QTextLayout& layout, double x, double y)
