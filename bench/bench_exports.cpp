@@ -220,7 +220,7 @@ int main(int argc, char** argv)
     const QString name = QStringLiteral("Bench & Co");
     const std::string floorName = name.toStdString();
 
-    std::printf("%8s  %-8s %-12s %8s %10s %7s %13s %7s %12s\n", "items", "items", "report", "ms", "floor ms", "ratio",
+    std::printf("%8s  %-8s %-12s %8s %10s %7s %13s %7s %12s\n", "items", "kind", "report", "ms", "floor ms", "ratio",
                 "synced floor", "ratio", "ms/1k items");
     for (const auto& [varied, count] : {std::pair{false, 10000}, std::pair{true, 10000}, std::pair{true, 100000}}) {
         const char* items = varied ? "varied" : "uniform";

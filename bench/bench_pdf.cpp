@@ -243,25 +243,27 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 6 && qstrcmp(argv[1], "--floor") == 0) {
-        QGuiApplication app(argc, argv);
-        return floorChild(QString::fromLatin1(argv[2]), qstrcmp(argv[3], "varied") == 0, atoi(argv[4]),
-                          QString::fromLocal8Bit(argv[5]));
-    }
-    TuneAllocator();
-    // One run of the report alone, e.g. for a profiler.
-    if (argc == 6 && qstrcmp(argv[1], "--report") == 0) {
-        QGuiApplication app(argc, argv);
-        const QList<ReportRow> rows = Bench::reportRows(qstrcmp(argv[3], "varied") == 0, atoi(argv[4]));
-        std::printf("%f\n", Bench::fastest(1, [&] { writeReport(qstrcmp(argv[2], "print") == 0, QString::fromLocal8Bit(argv[5]), rows); }));
+    // --floor or --report, then pdf|print uniform|varied COUNT FILE: one run
+    // in this process, the report's e.g. for a profiler.
+    const bool one = argc == 6 && (qstrcmp(argv[1], "--floor") == 0 || qstrcmp(argv[1], "--report") == 0);
+    if (!one || qstrcmp(argv[1], "--report") == 0)
+        TuneAllocator();
+    QGuiApplication app(argc, argv);
+    if (one) {
+        const QString kind = QString::fromLatin1(argv[2]);
+        const bool varied = qstrcmp(argv[3], "varied") == 0;
+        const QString path = QString::fromLocal8Bit(argv[5]);
+        if (qstrcmp(argv[1], "--floor") == 0)
+            return floorChild(kind, varied, atoi(argv[4]), path);
+        const QList<ReportRow> rows = Bench::reportRows(varied, atoi(argv[4]));
+        std::printf("%f\n", Bench::fastest(1, [&] { writeReport(kind == QLatin1String("print"), path, rows); }));
         return 0;
     }
-    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     const QString floor = dir.filePath(QStringLiteral("floor.pdf"));
 
-    std::printf("%8s  %-8s %-6s %10s %10s %7s %12s %12s %7s\n", "items", "items", "report", "ms", "floor ms", "ratio",
+    std::printf("%8s  %-8s %-6s %10s %10s %7s %12s %12s %7s\n", "items", "kind", "report", "ms", "floor ms", "ratio",
                 "ms/1k items", "floor ms/1k", "pages");
     struct Case {
         const char* report;
