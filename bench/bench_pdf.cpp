@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -62,7 +63,9 @@ public:
 
     void block(const ReportRow& row)
     {
-        const auto details = m_measure.Wrap(row.Details, m_width - 72);
+        // As many lines as the layout keeps: those a page can show, and one more.
+        const int lines = int(std::ceil((m_bottom + Margin) / m_measure.TextHeight())) + 1;
+        const auto details = m_measure.Wrap(row.Details, m_width - 72, lines);
         const double D = std::max(m_L, details->lineCount() * m_measure.TextHeight());
         if (m_y + D + 4 * m_L > m_bottom)
             startPage();
