@@ -1,16 +1,39 @@
-// The report commands of the main window: each stores the query of its
-// category, then runs its report writer.
-#include "mainwindow/NotesWindow.h"
+// The report commands (dialog, rows, writer, message, preview) and their
+// binding in the main window: each item stores the query of its category,
+// then runs its command.
+#include "mainwindow/ReportCommands.h"
 
 #include "app/App.h"
 #include "core/FileError.h"
+#include "core/FileTypes.h"
+#include "core/WorkProgress.h"
+#include "mainwindow/NotesWindow.h"
+#include "mainwindow/ReportWork.h"
 #include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
 #include "reports/PrintedReport.h"
 #include "reports/SpreadsheetReport.h"
+#include "reports/window_PDFView.h"
+#include "widgets/Dialogs.h"
 #include "widgets/TextField.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
 namespace {
+
+QString ChangesMessage(const QStringList& cells)
+{
+    constexpr qsizetype Listed = 10;
+    QString text = u"Some cells were changed to fit the workbook:\n"_s + cells.mid(0, Listed).join(u'\n');
+    if (cells.size() > Listed)
+        text += u"\n... and %1 more"_s.arg(cells.size() - Listed);
+    return text;
+}
 
 using Writer = void (NotesWindow::*)();
 
@@ -101,4 +124,95 @@ void NotesWindow::ExportReportHTML()
 void NotesWindow::ExportReportToExcel()
 {
     ::ExportReportToExcel(CurrentReportInput());
+}
+
+void PrintReports(const ReportInput& input)
+{
+    WorkProgress progress;
+    const ReportRows result = ReportWork::ReadRows(input, progress);
+    if (result.status == ReportRows::Status::Cancelled)
+        return;
+    if (result.status != ReportRows::Status::Read) {
+        ShowMessage(result.Message());
+        return;
+    }
+    const std::unique_ptr<QPrinter> printer = Dialogs::Current().ChoosePrinter();
+    if (!printer)
+        return;
+    // Painting on a printer away from the user-interface thread is supported.
+    const auto error =
+        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
+    if (error && !progress.Cancelled())
+        ShowMessage(QStringLiteral("Print failed: ") + *error);
+}
+
+
+void ExportReportPDF(const ReportInput& input)
+{
+    const std::optional<QString> path =
+        Dialogs::Current().SaveFile(FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"));
+    if (!path)
+        return;
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
+        return WritePdfReport(*path, input.Name, rows, &progress);
+    });
+    if (end.status == ReportWork::End::Status::Failed)
+        ShowMessage(end.message);
+    if (end.status != ReportWork::End::Status::Done)
+        return;
+    window_PDFView* view = window_PDFView::Instance();
+    view->LoadPDF(*path);
+    view->Show();
+}
+
+
+void ExportReportHTML(const ReportInput& input)
+{
+    Dialogs& dialogs = Dialogs::Current();
+    const auto path = dialogs.SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
+    if (!path)
+        return;
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
+        return WriteHtmlReport(*path, input.Name, rows, &progress);
+    });
+    if (end.status == ReportWork::End::Status::Failed)
+        dialogs.Message(end.message);
+    if (end.status != ReportWork::End::Status::Done)
+        return;
+    dialogs.OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
+}
+
+
+void ExportReportToExcel(const ReportInput& input)
+{
+    Dialogs& dialogs = Dialogs::Current();
+    if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
+        dialogs.Message(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
+        return;
+    }
+    WorkProgress progress;
+    const ReportRows result = ReportWork::ReadRows(input, progress);
+    if (result.status == ReportRows::Status::Cancelled)
+        return;
+    if (result.status != ReportRows::Status::Read) {
+        dialogs.Message((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
+                                                                             : u"Query failed: "_s)
+                        + result.error);
+        return;
+    }
+    const auto path = dialogs.SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
+    if (!path)
+        return;
+    const SpreadsheetResult written = ReportWork::WriteRows(
+        progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
+    if (written.failure) {
+        if (!progress.Cancelled())
+            dialogs.Message(*written.failure);
+        return;
+    }
+    dialogs.Message(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
+    if (!written.changedCells.isEmpty())
+        dialogs.Message(ChangesMessage(written.changedCells));
 }

@@ -2,8 +2,6 @@
 
 #include "core/WholeFile.h"
 #include "reports/ReportLayout.h"
-#include "reports/ReportWork.h"
-#include "widgets/Dialogs.h"
 
 #include <QPrinter>
 
@@ -62,26 +60,6 @@ std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const
     return std::nullopt;
 }
 
-}
-
-void PrintReports(const ReportInput& input)
-{
-    WorkProgress progress;
-    const ReportRows result = ReportWork::ReadRows(input, progress);
-    if (result.status == ReportRows::Status::Cancelled)
-        return;
-    if (result.status != ReportRows::Status::Read) {
-        ShowMessage(result.Message());
-        return;
-    }
-    const std::unique_ptr<QPrinter> printer = Dialogs::Current().ChoosePrinter();
-    if (!printer)
-        return;
-    // Painting on a printer away from the user-interface thread is supported.
-    const auto error =
-        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
-    if (error && !progress.Cancelled())
-        ShowMessage(QStringLiteral("Print failed: ") + *error);
 }
 
 std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,

@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 #include "core/FileTypes.h"
+#include "mainwindow/ReportCommands.h"
 #include "reports/window_PDFView.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"

@@ -1,3 +1,4 @@
+#include "mainwindow/ReportCommands.h"
 #include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
 #include "reports/PrintedReport.h"

@@ -4,6 +4,7 @@
 // dialogs from a script, and reads what they drew back from the PDF.
 
 #include "core/NoteStore.h"
+#include "mainwindow/ReportCommands.h"
 #include "reports/PdfReport.h"
 #include "reports/PrintedReport.h"
 #include "reports/ReportQuery.h"
