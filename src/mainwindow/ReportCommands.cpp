@@ -9,11 +9,11 @@
 #include "core/WorkProgress.h"
 #include "mainwindow/NotesWindow.h"
 #include "mainwindow/ReportWork.h"
+#include "preview/window_PDFView.h"
 #include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
 #include "reports/PrintedReport.h"
 #include "reports/SpreadsheetReport.h"
-#include "reports/window_PDFView.h"
 #include "widgets/Dialogs.h"
 #include "widgets/TextField.h"
 

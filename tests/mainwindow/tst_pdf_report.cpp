@@ -1,7 +1,7 @@
 #include "ReportFixture.h"
 #include "core/FileTypes.h"
 #include "mainwindow/ReportCommands.h"
-#include "reports/window_PDFView.h"
+#include "preview/window_PDFView.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
