@@ -13,7 +13,10 @@ namespace {
 std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
                              WorkProgress* progress)
 {
-    const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress);
+    // Where the platform can, a cancelled job goes nowhere; a file is left
+    // to its writer to throw away.
+    const auto error =
+        DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress, [&printer] { printer.abort(); });
     if (!error && printer.printerState() == QPrinter::Error)
         return QStringLiteral("the printer reported an error");
     return error;
