@@ -5,8 +5,8 @@
 
 #include "core/NoteStore.h"
 #include "mainwindow/ReportCommands.h"
+#include "printing/PrintedReport.h"
 #include "reports/PdfReport.h"
-#include "reports/PrintedReport.h"
 #include "reports/ReportQuery.h"
 #include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "reports/PrintedReport.h"
+#include "printing/PrintedReport.h"
 
 #include "core/WholeFile.h"
 #include "reports/ReportLayout.h"
