@@ -146,7 +146,6 @@ void PrintReports(const ReportInput& input)
         ShowMessage(QStringLiteral("Print failed: ") + *error);
 }
 
-
 void ExportReportPDF(const ReportInput& input)
 {
     const std::optional<QString> path =
@@ -166,11 +165,9 @@ void ExportReportPDF(const ReportInput& input)
     view->Show();
 }
 
-
 void ExportReportHTML(const ReportInput& input)
 {
-    Dialogs& dialogs = Dialogs::Current();
-    const auto path = dialogs.SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
+    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
     if (!path)
         return;
     WorkProgress progress;
@@ -178,18 +175,16 @@ void ExportReportHTML(const ReportInput& input)
         return WriteHtmlReport(*path, input.Name, rows, &progress);
     });
     if (end.status == ReportWork::End::Status::Failed)
-        dialogs.Message(end.message);
+        ShowMessage(end.message);
     if (end.status != ReportWork::End::Status::Done)
         return;
-    dialogs.OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
+    Dialogs::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
 }
-
 
 void ExportReportToExcel(const ReportInput& input)
 {
-    Dialogs& dialogs = Dialogs::Current();
     if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
-        dialogs.Message(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
+        ShowMessage(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
         return;
     }
     WorkProgress progress;
@@ -197,22 +192,22 @@ void ExportReportToExcel(const ReportInput& input)
     if (result.status == ReportRows::Status::Cancelled)
         return;
     if (result.status != ReportRows::Status::Read) {
-        dialogs.Message((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
-                                                                             : u"Query failed: "_s)
-                        + result.error);
+        ShowMessage((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
+                                                                        : u"Query failed: "_s)
+                    + result.error);
         return;
     }
-    const auto path = dialogs.SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
+    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
     if (!path)
         return;
     const SpreadsheetResult written = ReportWork::WriteRows(
         progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
     if (written.failure) {
         if (!progress.Cancelled())
-            dialogs.Message(*written.failure);
+            ShowMessage(*written.failure);
         return;
     }
-    dialogs.Message(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
+    ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
     if (!written.changedCells.isEmpty())
-        dialogs.Message(ChangesMessage(written.changedCells));
+        ShowMessage(ChangesMessage(written.changedCells));
 }
