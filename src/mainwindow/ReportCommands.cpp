@@ -8,6 +8,7 @@
 #include "core/FileTypes.h"
 #include "core/WorkProgress.h"
 #include "mainwindow/NotesWindow.h"
+#include "mainwindow/ReportItems.h"
 #include "mainwindow/ReportWork.h"
 #include "preview/window_PDFView.h"
 #include "printing/PrintedReport.h"
@@ -35,52 +36,23 @@ QString ChangesMessage(const QStringList& cells)
     return text;
 }
 
-using Writer = void (NotesWindow::*)();
-
-struct ReportCommand {
-    const char* item;
-    qint64 selector;
-    Writer writer;
-};
-
-// In the order the menu binds them; the selector is the category, 5 for all.
-const ReportCommand ReportCommands[] = {
-    {"ExporttoPDFAll", 5, &NotesWindow::ExportReportPDF},
-    {"ExporttoPDFIdeasOnly", 0, &NotesWindow::ExportReportPDF},
-    {"ExporttoPDFTasksOnly", 1, &NotesWindow::ExportReportPDF},
-    {"ExporttoPDFRemindersOnly", 2, &NotesWindow::ExportReportPDF},
-    {"ExporttoExcelAll", 5, &NotesWindow::ExportReportToExcel},
-    {"ExporttoExcelIdeasOnly", 0, &NotesWindow::ExportReportToExcel},
-    {"ExporttoExcelTasksOnly", 1, &NotesWindow::ExportReportToExcel},
-    {"ExporttoExcelRemindersOnly", 2, &NotesWindow::ExportReportToExcel},
-    {"ExporttoHTMLAll", 5, &NotesWindow::ExportReportHTML},
-    {"ExporttoHTMLIdeasOnly", 0, &NotesWindow::ExportReportHTML},
-    {"ExporttoHTMLTasksOnly", 1, &NotesWindow::ExportReportHTML},
-    {"ExporttoHTMLRemindersOnly", 2, &NotesWindow::ExportReportHTML},
-    {"PrintReportAll", 5, &NotesWindow::PrintReports},
-    {"PrintReportIdeasOnly", 0, &NotesWindow::PrintReports},
-    {"PrintReportTasksOnly", 1, &NotesWindow::PrintReports},
-    {"PrintReportRemindersOnly", 2, &NotesWindow::PrintReports},
-    {"ExportReporttoExcelNotesOnly", 3, &NotesWindow::ExportReportToExcel},
-    {"ExportReporttoHTMLNotesOnly", 3, &NotesWindow::ExportReportHTML},
-    {"ExportReporttoPDFNotesOnly", 3, &NotesWindow::ExportReportPDF},
-    {"PrintReportNotesOnly", 3, &NotesWindow::PrintReports},
-    {"PrintReportProjectsOnly", 4, &NotesWindow::PrintReports},
-    {"ExportReporttoExcelProjectsOnly", 4, &NotesWindow::ExportReportToExcel},
-    {"ExportReporttoHTMLProjectsOnly", 4, &NotesWindow::ExportReportHTML},
-    {"ExportReporttoPDFProjectsOnly", 4, &NotesWindow::ExportReportPDF},
-};
+// The window's command for each kind of report, in the order of ReportKind.
+const std::array<void (NotesWindow::*)(), 4> Commands{&NotesWindow::PrintReports, &NotesWindow::ExportReportToExcel,
+                                                      &NotesWindow::ExportReportHTML, &NotesWindow::ExportReportPDF};
 
 }
 
 void NotesWindow::AddReportHandlers()
 {
-    for (const ReportCommand& command : ReportCommands) {
-        m_handlers.Bind(QString::fromLatin1(command.item), [this, command] {
-            SqlStatement(command.selector);
-            (this->*command.writer)();
-            return true;
-        });
+    for (const ReportSubmenu& submenu : ReportSubmenus) {
+        const auto command = Commands[size_t(submenu.kind)];
+        for (size_t i = 0; i < submenu.items.size(); ++i) {
+            m_handlers.Bind(QString::fromLatin1(submenu.items[i]), [this, command, selector = ReportSelectors[i]] {
+                SqlStatement(selector);
+                (this->*command)();
+                return true;
+            });
+        }
     }
     // The HTML submenu's own item runs whatever query was chosen last.
     m_handlers.Bind(QStringLiteral("FileExportToHTML"), [this] {
