@@ -4,9 +4,7 @@
 #include "core/WorkProgress.h"
 #include "core/WholeFile.h"
 
-#include <QFileInfo>
 #include <QStringEncoder>
-#include <QUrl>
 
 #include <array>
 #include <charconv>
