@@ -15,6 +15,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FixedLayout.h"
 #include "widgets/ListControl.h"
+#include "widgets/SharedWindow.h"
 #include "widgets/TextField.h"
 
 #include <QCloseEvent>
@@ -22,15 +23,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
-QPointer<NotesWindow>& shared()
-{
-    static QPointer<NotesWindow> window;
-    return window;
-}
+SharedWindow<NotesWindow> shared;
 
 const QColor HeaderColor(0xE0, 0xE0, 0xE0);
 const QColor StripeColor(0xCA, 0xFF, 0xCA);
@@ -97,17 +93,16 @@ bool replaceDatabase(const QString& source, const QString& database, WorkProgres
 
 NotesWindow* NotesWindow::Instance()
 {
-    if (!shared()) {
-        shared() = new NotesWindow;
-        shared()->Opening();
-        shared()->show();
-    }
-    return shared();
+    return shared.Instance([] { return new NotesWindow; },
+                           [](NotesWindow* window) {
+                               window->Opening();
+                               window->show();
+                           });
 }
 
 NotesWindow* NotesWindow::Existing()
 {
-    return shared();
+    return shared.Existing();
 }
 
 void NotesWindow::AttachTo(App& app)
