@@ -6,6 +6,7 @@
 #include "core/FileCopy.h"
 #include "core/FileTypes.h"
 #include "core/NoteStore.h"
+#include "core/Paths.h"
 #include "core/SettingsFile.h"
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
@@ -322,7 +323,7 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("The live database does not exist."));
         return false;
     }
-    if (FileCopy::SameFile(*destination, *database)) {
+    if (Paths::SameFile(*destination, *database)) {
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
@@ -353,7 +354,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("The application’s database location is unknown."));
         return false;
     }
-    if (FileCopy::SameFile(*source, *database)) {
+    if (Paths::SameFile(*source, *database)) {
         ShowMessage(QStringLiteral("Restore failed: ") + DatabaseItself);
         return false;
     }
