@@ -8,12 +8,12 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FixedLayout.h"
 #include "widgets/MouseDownLabel.h"
+#include "widgets/SharedWindow.h"
 #include "widgets/TitleBar.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVersionNumber>
@@ -22,21 +22,13 @@ namespace {
 
 const QSize DesignSize(234, 398);
 
-QPointer<winAbout>& shared()
-{
-    static QPointer<winAbout> window;
-    return window;
-}
+SharedWindow<winAbout> shared;
 
 }
 
 winAbout* winAbout::Instance()
 {
-    if (!shared()) {
-        shared() = new winAbout;
-        shared()->Opening();
-    }
-    return shared();
+    return shared.Instance([] { return new winAbout; }, [](winAbout* window) { window->Opening(); });
 }
 
 QUrl winAbout::DonationAddress()

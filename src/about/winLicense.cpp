@@ -4,10 +4,10 @@
 #include "about/ProgramName.h"
 #include "widgets/Appearance.h"
 #include "widgets/FixedLayout.h"
+#include "widgets/SharedWindow.h"
 #include "widgets/TitleBar.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -15,22 +15,17 @@ namespace {
 
 const QSize DesignSize(600, 576);
 
-QPointer<winLicense>& shared()
-{
-    static QPointer<winLicense> window;
-    return window;
-}
+SharedWindow<winLicense> shared;
 
 }
 
 winLicense* winLicense::Instance()
 {
-    if (!shared()) {
-        shared() = new winLicense;
-        shared()->Opening();
-        shared()->show();
-    }
-    return shared();
+    return shared.Instance([] { return new winLicense; },
+                           [](winLicense* window) {
+                               window->Opening();
+                               window->show();
+                           });
 }
 
 winLicense::winLicense()
@@ -128,7 +123,6 @@ void winLicense::closeEvent(QCloseEvent* event)
 {
     // Deletion waits for the event loop; the next request must already
     // build a new window.
-    if (shared() == this)
-        shared().clear();
+    shared.Release(this);
     event->accept();
 }

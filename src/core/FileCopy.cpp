@@ -1,5 +1,6 @@
 #include "core/FileCopy.h"
 
+#include "core/Paths.h"
 #include "core/Sqlite.h"
 #include "core/WorkProgress.h"
 
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,14 +61,6 @@ bool writeAll(int fd, const char* data, ssize_t size)
     return true;
 }
 
-void syncFolder(const QString& path)
-{
-    const Descriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd >= 0)
-        ::fsync(folder.fd);
-}
-
 // Where SQLite looks for a database's side files: beside the file that any
 // links in its path lead to.
 QStringList sideFilesOf(const QString& path)
@@ -109,7 +101,7 @@ QString pragmaText(SqliteDatabase& db, const QString& pragma)
 }
 
 FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside)
-    : m_source(source), m_destination(beside == Beside::LinkTarget ? LinkTarget(destination) : destination)
+    : m_source(source), m_destination(beside == Beside::LinkTarget ? Paths::LinkTarget(destination) : destination)
 {
 }
 
@@ -153,7 +145,7 @@ std::optional<FileError> FileCopy::Write(WorkProgress* progress)
         return error;
     if (auto notRegular = SqliteDatabase::NotRegular(m_source))
         return FileError{*notRegular, EINVAL};
-    if (auto error = RequireRegularFile(m_destination))
+    if (auto error = Paths::RequireRegularFile(m_destination))
         return error;
     if (auto error = m_temporary.Create(m_destination)) {
         const QString folder = native(QFileInfo(m_destination).path());
@@ -237,44 +229,6 @@ std::optional<FileError> FileCopy::Copy(const QString& source, const QString& de
     if (!KeepGoing(progress, 0, 0))
         return FileError{QStringLiteral("cancelled"), ECANCELED};
     return copy.PutInPlace();
-}
-
-bool FileCopy::SameFile(const QString& a, const QString& b)
-{
-    struct stat first {};
-    struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
-}
-
-std::optional<FileError> FileCopy::RenameOver(const QString& from, const QString& to)
-{
-    for (const QString& sideFile : SqliteDatabase::SideFiles(to)) {
-        if (::unlink(QFile::encodeName(sideFile).constData()) != 0 && errno != ENOENT)
-            return FileError::fromErrno(QStringLiteral("cannot remove ") + native(sideFile), errno);
-    }
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return FileError::fromErrno(QString(), errno);
-    syncFolder(to);
-    return std::nullopt;
-}
-
-QString FileCopy::LinkTarget(const QString& path)
-{
-    QString target = path;
-    // Bounded, as the system bounds it: a loop of links ends somewhere unopenable.
-    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
-}
-
-std::optional<FileError> FileCopy::RequireRegularFile(const QString& path)
-{
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
 }
 
 void FileCopy::SetHook(std::function<std::optional<FileError>(Step)> hook)

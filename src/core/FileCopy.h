@@ -45,16 +45,6 @@ public:
     // Write, then PutInPlace.
     static std::optional<FileError> Copy(const QString& source, const QString& destination,
                                          WorkProgress* progress = nullptr);
-    // True when both paths name one existing file, however they are spelt.
-    static bool SameFile(const QString& a, const QString& b);
-    // Atomically replaces `to` with `from`. SQLite's side files beside `to`
-    // belong to the old file and would be read into the new one, so they go
-    // first. The error carries the system's words only.
-    static std::optional<FileError> RenameOver(const QString& from, const QString& to);
-    // The file a chain of symbolic links ends at; the path itself when it is no link.
-    static QString LinkTarget(const QString& path);
-    // Fails when something other than a regular file, or a link to one, is at path.
-    static std::optional<FileError> RequireRegularFile(const QString& path);
 
     // Tests fail a chosen step through this hook, or act just before it.
     enum class Step { Open, Rename };

@@ -1,8 +1,8 @@
 #include "core/NoteStore.h"
 
-#include "core/FileCopy.h"
 #include "core/FileError.h"
 #include "core/ForeignDatabase.h"
+#include "core/Paths.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
 #include "core/WorkProgress.h"
@@ -160,7 +160,7 @@ std::optional<QString> missingFileMessage(const QString& path)
     if (!link.isSymLink())
         return std::nullopt;
     return QStringLiteral("Could not open database: %1 links to %2, where no file was found")
-        .arg(link.fileName(), QDir::toNativeSeparators(FileCopy::LinkTarget(path)));
+        .arg(link.fileName(), QDir::toNativeSeparators(Paths::LinkTarget(path)));
 }
 
 bool existsOrIsLink(const QString& path)
@@ -205,7 +205,7 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
 // link, which lives in our own folder, is set aside instead.
 QString fileToSetAside(const QString& path)
 {
-    const QString target = FileCopy::LinkTarget(path);
+    const QString target = Paths::LinkTarget(path);
     if (target != path && QFileInfo(target).isFile() && !SqliteDatabase::NotRegular(target))
         return target;
     return path;
@@ -214,7 +214,7 @@ QString fileToSetAside(const QString& path)
 void renameOver(const QString& from, const QString& to)
 {
     reach(RewriteStep::Rename);
-    if (auto error = FileCopy::RenameOver(from, to))
+    if (auto error = Paths::RenameOver(from, to))
         throw *error;
 }
 
@@ -334,9 +334,9 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
 
 std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
 {
-    const QString target = FileCopy::LinkTarget(path);
+    const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
-    if (auto error = FileCopy::RequireRegularFile(target))
+    if (auto error = Paths::RequireRegularFile(target))
         return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
     TemporaryFile temporary;
     try {
@@ -392,7 +392,7 @@ void RemoveLeftovers(const QString& path)
 {
     // Both folders, should the link have moved since the writer was killed.
     TemporaryFile::RemoveLeftovers(path);
-    TemporaryFile::RemoveLeftovers(FileCopy::LinkTarget(path));
+    TemporaryFile::RemoveLeftovers(Paths::LinkTarget(path));
 }
 
 }

@@ -1,6 +1,6 @@
 #include "core/SettingsFile.h"
 
-#include "core/FileCopy.h"
+#include "core/Paths.h"
 #include "core/WholeFile.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@ ReadResult Read(const QString& path)
     if (!file.exists())
         return result;
     // A pipe or a device would block the read or never end.
-    if ((result.error = FileCopy::RequireRegularFile(path)))
+    if ((result.error = Paths::RequireRegularFile(path)))
         return result;
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -48,7 +48,7 @@ ReadResult Read(const QString& path)
 
 std::optional<FileError> Write(const QString& path, const QString& text)
 {
-    if (auto error = FileCopy::RequireRegularFile(path))
+    if (auto error = Paths::RequireRegularFile(path))
         return error;
     return WriteWholeFile(path, text.trimmed().toUtf8() + '\n');
 }

@@ -1,6 +1,6 @@
 #include "core/TemporaryFile.h"
 
-#include "core/FileCopy.h"
+#include "core/Paths.h"
 #include "core/Sqlite.h"
 
 #include <QDir>
@@ -95,7 +95,7 @@ std::optional<FileError> TemporaryFile::Sync(const QString& destination)
 
 std::optional<FileError> TemporaryFile::PutInPlace(const QString& destination)
 {
-    if (auto error = FileCopy::RenameOver(m_path, destination))
+    if (auto error = Paths::RenameOver(m_path, destination))
         return FileError{QStringLiteral("cannot replace %1: %2").arg(QDir::toNativeSeparators(destination),
                                                                      error->message),
                          error->number};

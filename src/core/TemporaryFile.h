@@ -28,7 +28,7 @@ public:
     // Makes the written file durable, so the rename can only ever expose a
     // complete file, even after a crash.
     std::optional<FileError> Sync(const QString& destination);
-    // Renames the file over the destination (FileCopy::RenameOver); then
+    // Renames the file over the destination (Paths::RenameOver); then
     // nothing is left to remove.
     std::optional<FileError> PutInPlace(const QString& destination);
     // After the file was renamed into place: nothing is left to remove.

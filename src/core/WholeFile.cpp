@@ -1,6 +1,6 @@
 #include "core/WholeFile.h"
 
-#include "core/FileCopy.h"
+#include "core/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +39,7 @@ private:
 // What is at target may be replaced: nothing, or a regular file we may write.
 std::optional<FileError> checkReplaceable(const QString& target)
 {
-    if (auto error = FileCopy::RequireRegularFile(target))
+    if (auto error = Paths::RequireRegularFile(target))
         return error;
     if (::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return FileError::fromErrno(QString(), errno);
@@ -67,7 +67,7 @@ WholeFile::~WholeFile()
 
 std::optional<FileError> WholeFile::Open(const QString& destination)
 {
-    m_destination = FileCopy::LinkTarget(destination);
+    m_destination = Paths::LinkTarget(destination);
     if (auto error = checkReplaceable(m_destination))
         return error;
     const QByteArray folder = encoded(QFileInfo(m_destination).absolutePath());

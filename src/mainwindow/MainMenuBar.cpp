@@ -1,10 +1,10 @@
 #include "mainwindow/MainMenuBar.h"
 
 #include "mainwindow/ReportItems.h"
+#include "widgets/SharedWindow.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPointer>
 
 namespace {
 
@@ -14,10 +14,8 @@ const char ItemIndexProperty[] = "itemIndex";
 
 MainMenuBar* MainMenuBar::Instance()
 {
-    static QPointer<MainMenuBar> shared;
-    if (!shared)
-        shared = new MainMenuBar;
-    return shared;
+    static SharedWindow<MainMenuBar> shared;
+    return shared.Instance([] { return new MainMenuBar; });
 }
 
 MainMenuBar::MainMenuBar()

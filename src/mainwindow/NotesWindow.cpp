@@ -6,6 +6,7 @@
 #include "core/FileCopy.h"
 #include "core/FileTypes.h"
 #include "core/NoteStore.h"
+#include "core/Paths.h"
 #include "core/SettingsFile.h"
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
@@ -15,6 +16,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FixedLayout.h"
 #include "widgets/ListControl.h"
+#include "widgets/SharedWindow.h"
 #include "widgets/TextField.h"
 
 #include <QCloseEvent>
@@ -22,15 +24,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
-QPointer<NotesWindow>& shared()
-{
-    static QPointer<NotesWindow> window;
-    return window;
-}
+SharedWindow<NotesWindow> shared;
 
 const QColor HeaderColor(0xE0, 0xE0, 0xE0);
 const QColor StripeColor(0xCA, 0xFF, 0xCA);
@@ -97,17 +94,16 @@ bool replaceDatabase(const QString& source, const QString& database, WorkProgres
 
 NotesWindow* NotesWindow::Instance()
 {
-    if (!shared()) {
-        shared() = new NotesWindow;
-        shared()->Opening();
-        shared()->show();
-    }
-    return shared();
+    return shared.Instance([] { return new NotesWindow; },
+                           [](NotesWindow* window) {
+                               window->Opening();
+                               window->show();
+                           });
 }
 
 NotesWindow* NotesWindow::Existing()
 {
-    return shared();
+    return shared.Existing();
 }
 
 void NotesWindow::AttachTo(App& app)
@@ -327,7 +323,7 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("The live database does not exist."));
         return false;
     }
-    if (FileCopy::SameFile(*destination, *database)) {
+    if (Paths::SameFile(*destination, *database)) {
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
@@ -358,7 +354,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("The application’s database location is unknown."));
         return false;
     }
-    if (FileCopy::SameFile(*source, *database)) {
+    if (Paths::SameFile(*source, *database)) {
         ShowMessage(QStringLiteral("Restore failed: ") + DatabaseItself);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "preview/window_PDFView.h"
 
 #include "widgets/Appearance.h"
+#include "widgets/SharedWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,17 +9,12 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
-#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<window_PDFView>& shared()
-{
-    static QPointer<window_PDFView> window;
-    return window;
-}
+SharedWindow<window_PDFView> shared;
 
 // The program's main window: the preview's parent, over which it opens
 // whichever window is active.
@@ -73,14 +69,12 @@ private:
 
 window_PDFView* window_PDFView::Instance()
 {
-    if (!shared())
-        shared() = new window_PDFView;
-    return shared();
+    return shared.Instance([] { return new window_PDFView; });
 }
 
 window_PDFView* window_PDFView::Existing()
 {
-    return shared();
+    return shared.Existing();
 }
 
 window_PDFView::window_PDFView()

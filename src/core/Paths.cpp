@@ -1,0 +1,69 @@
+#include "core/Paths.h"
+
+#include "core/Sqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void syncFolder(const QString& path)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+}
+
+namespace Paths {
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+std::optional<FileError> RenameOver(const QString& from, const QString& to)
+{
+    for (const QString& sideFile : SqliteDatabase::SideFiles(to)) {
+        if (::unlink(QFile::encodeName(sideFile).constData()) != 0 && errno != ENOENT)
+            return FileError::fromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
+    }
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return FileError::fromErrno(QString(), errno);
+    syncFolder(to);
+    return std::nullopt;
+}
+
+QString LinkTarget(const QString& path)
+{
+    QString target = path;
+    // Bounded, as the system bounds it: a loop of links ends somewhere unopenable.
+    for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+std::optional<FileError> RequireRegularFile(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/FileError.h"
+
+#include <QString>
+
+#include <optional>
+
+// What a path names on disk, and the one rename that replaces a file.
+namespace Paths {
+
+// True when both paths name one existing file, however they are spelt.
+bool SameFile(const QString& a, const QString& b);
+// Atomically replaces `to` with `from`. SQLite's side files beside `to`
+// belong to the old file and would be read into the new one, so they go
+// first. The error carries the system's words only.
+std::optional<FileError> RenameOver(const QString& from, const QString& to);
+// The file a chain of symbolic links ends at; the path itself when it is no link.
+QString LinkTarget(const QString& path);
+// Fails when something other than a regular file, or a link to one, is at path.
+std::optional<FileError> RequireRegularFile(const QString& path);
+
+}
