@@ -146,12 +146,6 @@ constexpr char InsertSql[] =
     "StartedDate, Title) VALUES (:Category, :CompletionDate, :Details, :DueDate, :EntryDate, :Priority, "
     ":Progress, :Stage, :StartedDate, :Title)";
 
-LoadLimits& loadLimits()
-{
-    static LoadLimits limits;
-    return limits;
-}
-
 // Where no file is: a link that points nowhere is worth a message, a missing
 // file is not.
 std::optional<QString> missingFileMessage(const QString& path)
@@ -263,12 +257,7 @@ void SetRewriteHook(std::function<void(RewriteStep)> hook)
     rewriteHook() = std::move(hook);
 }
 
-void SetLoadLimits(const LoadLimits& limits)
-{
-    loadLimits() = limits;
-}
-
-ReadBounds::ReadBounds(SqliteDatabase& db) : m_limits(loadLimits())
+ReadBounds::ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_limits(limits)
 {
     db.setStopCheck(StepsPerCheck, [this] {
         return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
@@ -285,7 +274,7 @@ void ReadBounds::Count(qint64 textChars)
                               .arg(m_limits.textChars));
 }
 
-LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress)
+LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress, const LoadLimits& limits)
 {
     LoadResult result;
     if (path.isEmpty())
@@ -306,7 +295,7 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     }
     SqliteDatabase& db = foreign.connection();
     try {
-        ReadBounds bounds(db);
+        ReadBounds bounds(db, limits);
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;

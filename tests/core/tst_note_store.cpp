@@ -45,7 +45,6 @@ private slots:
     void cleanup()
     {
         NoteStore::SetRewriteHook({});
-        NoteStore::SetLoadLimits({});
     }
 
 
@@ -395,9 +394,7 @@ private slots:
         QFETCH(QString, message);
         RunSql(path, {EndlessNoteView(title, filter)});
         const QByteArray before = ReadBytes(path);
-        NoteStore::SetLoadLimits(limits);
-
-        const auto loaded = NoteStore::Load(path);
+        const auto loaded = NoteStore::Load(path, {}, nullptr, limits);
         QCOMPARE(loaded.status, Status::Failed);
         QCOMPARE(loaded.message, message);
         QVERIFY(loaded.notes.isEmpty());
