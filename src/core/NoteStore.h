@@ -77,8 +77,11 @@ private:
 // Builds the new file beside the old one and renames it into place only after
 // the commit, so any failure leaves the old file exactly as it was. Where the
 // path is a symbolic link, the file it points to is replaced and the link kept.
-// Returns the message to show on failure.
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes);
+// Returns the message to show on failure. Tests fail a chosen step through
+// `hook`, which may throw.
+enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
+using RewriteHook = std::function<void(RewriteStep)>;
+std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a
 // new name in its folder. Returns the new path, or std::nullopt with *error set.
@@ -87,9 +90,5 @@ std::optional<QString> KeepAside(const QString& path, QString* error);
 // Removes the temporary files that killed rewrites and restores left beside
 // the database, leaving those that a running writer holds.
 void RemoveLeftovers(const QString& path);
-
-// Tests fail a chosen step of Rewrite through this hook; it may throw.
-enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
-void SetRewriteHook(std::function<void(RewriteStep)> hook);
 
 }
