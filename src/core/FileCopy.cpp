@@ -17,17 +17,6 @@
 
 namespace {
 
-std::function<std::optional<FileError>(FileCopy::Step)>& currentHook()
-{
-    static std::function<std::optional<FileError>(FileCopy::Step)> installed;
-    return installed;
-}
-
-std::optional<FileError> reach(FileCopy::Step step)
-{
-    return currentHook() ? currentHook()(step) : std::nullopt;
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -108,8 +97,9 @@ QString pragmaText(SqliteDatabase& db, const QString& pragma)
 
 }
 
-FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside)
-    : m_source(source), m_destination(beside == Beside::LinkTarget ? LinkTarget(destination) : destination)
+FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside, Hook hook)
+    : m_source(source), m_destination(beside == Beside::LinkTarget ? LinkTarget(destination) : destination),
+      m_hook(std::move(hook))
 {
 }
 
@@ -229,9 +219,10 @@ std::optional<FileError> FileCopy::PutInPlace()
     return m_temporary.PutInPlace(m_destination);
 }
 
-std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress)
+std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress,
+                                        Hook hook)
 {
-    FileCopy copy(source, destination);
+    FileCopy copy(source, destination, Beside::LinkTarget, std::move(hook));
     if (auto error = copy.Write(progress))
         return error;
     if (!KeepGoing(progress, 0, 0))
@@ -275,9 +266,4 @@ std::optional<FileError> FileCopy::RequireRegularFile(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return std::nullopt;
     return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
-}
-
-void FileCopy::SetHook(std::function<std::optional<FileError>(Step)> hook)
-{
-    currentHook() = std::move(hook);
 }
