@@ -17,17 +17,6 @@
 
 namespace {
 
-std::function<std::optional<FileError>(FileCopy::Step)>& currentHook()
-{
-    static std::function<std::optional<FileError>(FileCopy::Step)> installed;
-    return installed;
-}
-
-std::optional<FileError> reach(FileCopy::Step step)
-{
-    return currentHook() ? currentHook()(step) : std::nullopt;
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -100,8 +89,9 @@ QString pragmaText(SqliteDatabase& db, const QString& pragma)
 
 }
 
-FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside)
-    : m_source(source), m_destination(beside == Beside::LinkTarget ? Paths::LinkTarget(destination) : destination)
+FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside, Hook hook)
+    : m_source(source), m_destination(beside == Beside::LinkTarget ? Paths::LinkTarget(destination) : destination),
+      m_hook(std::move(hook))
 {
 }
 
@@ -221,17 +211,13 @@ std::optional<FileError> FileCopy::PutInPlace()
     return m_temporary.PutInPlace(m_destination);
 }
 
-std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress)
+std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress,
+                                        Hook hook)
 {
-    FileCopy copy(source, destination);
+    FileCopy copy(source, destination, Beside::LinkTarget, std::move(hook));
     if (auto error = copy.Write(progress))
         return error;
     if (!KeepGoing(progress, 0, 0))
         return FileError{QStringLiteral("cancelled"), ECANCELED};
     return copy.PutInPlace();
-}
-
-void FileCopy::SetHook(std::function<std::optional<FileError>(Step)> hook)
-{
-    currentHook() = std::move(hook);
 }

@@ -20,8 +20,12 @@ public:
     // leads to, for a copy put in place there, or beside the destination as
     // given, for a scratch copy that is only read.
     enum class Beside { LinkTarget, GivenPath };
+    // Tests fail a chosen step through a hook, or act just before it.
+    enum class Step { Open, Rename };
+    using Hook = std::function<std::optional<FileError>(Step)>;
 
-    FileCopy(const QString& source, const QString& destination, Beside beside = Beside::LinkTarget);
+    FileCopy(const QString& source, const QString& destination, Beside beside = Beside::LinkTarget,
+             Hook hook = {});
     FileCopy(const FileCopy&) = delete;
     FileCopy& operator=(const FileCopy&) = delete;
 
@@ -44,19 +48,17 @@ public:
 
     // Write, then PutInPlace.
     static std::optional<FileError> Copy(const QString& source, const QString& destination,
-                                         WorkProgress* progress = nullptr);
-
-    // Tests fail a chosen step through this hook, or act just before it.
-    enum class Step { Open, Rename };
-    static void SetHook(std::function<std::optional<FileError>(Step)> hook);
+                                         WorkProgress* progress = nullptr, Hook hook = {});
 
 private:
     struct ByteCount;
     std::optional<FileError> copyBytes(const QString& from, int out, const QString& destination, ByteCount& count);
     std::optional<FileError> copySideFiles(ByteCount& count);
     std::optional<FileError> recoverCopy();
+    std::optional<FileError> reach(Step step) const { return m_hook ? m_hook(step) : std::nullopt; }
 
     QString m_source;
     QString m_destination;
     TemporaryFile m_temporary; // holds a written copy until it is put in place
+    Hook m_hook;
 };

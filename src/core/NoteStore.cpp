@@ -25,16 +25,10 @@ namespace NoteStore {
 
 namespace {
 
-std::function<void(RewriteStep)>& rewriteHook()
+void reach(const RewriteHook& hook, RewriteStep step)
 {
-    static std::function<void(RewriteStep)> hook;
-    return hook;
-}
-
-void reach(RewriteStep step)
-{
-    if (rewriteHook())
-        rewriteHook()(step);
+    if (hook)
+        hook(step);
 }
 
 // Where each field of a note sits in a statement, looked up by name once:
@@ -146,12 +140,6 @@ constexpr char InsertSql[] =
     "StartedDate, Title) VALUES (:Category, :CompletionDate, :Details, :DueDate, :EntryDate, :Priority, "
     ":Progress, :Stage, :StartedDate, :Title)";
 
-LoadLimits& loadLimits()
-{
-    static LoadLimits limits;
-    return limits;
-}
-
 // Where no file is: a link that points nowhere is worth a message, a missing
 // file is not.
 std::optional<QString> missingFileMessage(const QString& path)
@@ -211,27 +199,27 @@ QString fileToSetAside(const QString& path)
     return path;
 }
 
-void renameOver(const QString& from, const QString& to)
+void renameOver(const QString& from, const QString& to, const RewriteHook& hook)
 {
-    reach(RewriteStep::Rename);
+    reach(hook, RewriteStep::Rename);
     if (auto error = Paths::RenameOver(from, to))
         throw *error;
 }
 
 // Fills the file at tempPath; returns the message of a failure, if any.
-std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& notes)
+std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
 {
     SqliteDatabase db;
     try {
-        reach(RewriteStep::Connect);
+        reach(hook, RewriteStep::Connect);
         if (!db.open(tempPath, SqliteDatabase::Mode::Create))
             throw SqliteError(db.lastError());
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
         db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        reach(RewriteStep::CreateTable);
+        reach(hook, RewriteStep::CreateTable);
         db.exec(QString::fromLatin1(CreateTableSql));
-        reach(RewriteStep::Begin);
+        reach(hook, RewriteStep::Begin);
         db.begin();
     } catch (const SqliteError& e) {
         return QStringLiteral("Database error: ") + e.message();
@@ -240,10 +228,10 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
         const FieldIndexes parameters = FieldIndexes::Parameters(insert);
         for (const NotePtr& note : notes) {
-            reach(RewriteStep::Insert);
+            reach(hook, RewriteStep::Insert);
             insertNote(insert, parameters, *note);
         }
-        reach(RewriteStep::Commit);
+        reach(hook, RewriteStep::Commit);
         db.commit();
     } catch (const SqliteError& e) {
         try {
@@ -258,17 +246,7 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
 
 }
 
-void SetRewriteHook(std::function<void(RewriteStep)> hook)
-{
-    rewriteHook() = std::move(hook);
-}
-
-void SetLoadLimits(const LoadLimits& limits)
-{
-    loadLimits() = limits;
-}
-
-ReadBounds::ReadBounds(SqliteDatabase& db) : m_limits(loadLimits())
+ReadBounds::ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_limits(limits)
 {
     db.setStopCheck(StepsPerCheck, [this] {
         return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
@@ -285,7 +263,7 @@ void ReadBounds::Count(qint64 textChars)
                               .arg(m_limits.textChars));
 }
 
-LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress)
+LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress, const LoadLimits& limits)
 {
     LoadResult result;
     if (path.isEmpty())
@@ -306,7 +284,7 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     }
     SqliteDatabase& db = foreign.connection();
     try {
-        ReadBounds bounds(db);
+        ReadBounds bounds(db, limits);
         SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
         const FieldIndexes columns = FieldIndexes::Columns(query);
         SharedTexts dates;
@@ -332,7 +310,7 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     return result;
 }
 
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
+std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
 {
     const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
@@ -340,7 +318,7 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
         return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
     TemporaryFile temporary;
     try {
-        reach(RewriteStep::Create);
+        reach(hook, RewriteStep::Create);
         if (auto error = temporary.Create(target))
             throw SqliteError(QStringLiteral("cannot create a file in %1: %2")
                                   .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), error->message));
@@ -351,10 +329,10 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes)
             + e.message();
     }
 
-    if (auto failure = writeDatabase(temporary.path(), notes))
+    if (auto failure = writeDatabase(temporary.path(), notes, hook))
         return failure;
     try {
-        renameOver(temporary.path(), target);
+        renameOver(temporary.path(), target, hook);
     } catch (const FileError& e) {
         return QStringLiteral("Could not overwrite Notes.sqlite: ") + e.message;
     }

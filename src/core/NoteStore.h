@@ -22,22 +22,6 @@ inline constexpr char SelectSql[] =
     "SELECT Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, "
     "Title FROM Note";
 
-struct LoadResult {
-    enum class Status { NoFile, Loaded, Failed };
-    Status status = Status::NoFile;
-    NoteList notes;
-    QString message; // set when Failed: "Could not open database: ..." or "Query failed: ..."
-};
-
-// Reads every row in table order. A failure at any step returns no items.
-// Committed rows in a journal or a WAL beside the file arrive: such a file is
-// read from a copy made beside `scratch` (beside the file itself when empty),
-// and only once the copy has loaded is the file itself recovered by SQLite,
-// so a file that fails to load keeps its bytes and side files. A symbolic
-// link is followed. Counts the rows read into progress, when given, and
-// fails with no message when it is cancelled.
-LoadResult Load(const QString& path, const QString& scratch = QString(), WorkProgress* progress = nullptr);
-
 // Bounds of a load and of a report's query, far beyond any real list, so
 // that a hostile or damaged file cannot grow them or keep them busy without
 // end. A refused load stays under about 1 GB resident (see the README).
@@ -50,14 +34,30 @@ struct LoadLimits {
     // SQLite's own memory for a report's query, which sorts in memory.
     qint64 queryMemory = qint64(512) << 20;
 };
-// Tests lower the limits through this.
-void SetLoadLimits(const LoadLimits& limits);
+
+struct LoadResult {
+    enum class Status { NoFile, Loaded, Failed };
+    Status status = Status::NoFile;
+    NoteList notes;
+    QString message; // set when Failed: "Could not open database: ..." or "Query failed: ..."
+};
+
+// Reads every row in table order. A failure at any step returns no items.
+// Committed rows in a journal or a WAL beside the file arrive: such a file is
+// read from a copy made beside `scratch` (beside the file itself when empty),
+// and only once the copy has loaded is the file itself recovered by SQLite,
+// so a file that fails to load keeps its bytes and side files. A symbolic
+// link is followed. Fails past `limits`, which tests lower. Counts the rows
+// read into progress, when given, and fails with no message when it is
+// cancelled.
+LoadResult Load(const QString& path, const QString& scratch = QString(), WorkProgress* progress = nullptr,
+                const LoadLimits& limits = {});
 
 // Stops a read past the limits. The rows read so far earn the query more
 // steps, so only a query that runs on without giving rows is stopped.
 class ReadBounds {
 public:
-    explicit ReadBounds(SqliteDatabase& db);
+    ReadBounds(SqliteDatabase& db, const LoadLimits& limits);
     ReadBounds(const ReadBounds&) = delete;
     ReadBounds& operator=(const ReadBounds&) = delete;
 
@@ -77,8 +77,11 @@ private:
 // Builds the new file beside the old one and renames it into place only after
 // the commit, so any failure leaves the old file exactly as it was. Where the
 // path is a symbolic link, the file it points to is replaced and the link kept.
-// Returns the message to show on failure.
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes);
+// Returns the message to show on failure. Tests fail a chosen step through
+// `hook`, which may throw.
+enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
+using RewriteHook = std::function<void(RewriteStep)>;
+std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a
 // new name in its folder. Returns the new path, or std::nullopt with *error set.
@@ -87,9 +90,5 @@ std::optional<QString> KeepAside(const QString& path, QString* error);
 // Removes the temporary files that killed rewrites and restores left beside
 // the database, leaving those that a running writer holds.
 void RemoveLeftovers(const QString& path);
-
-// Tests fail a chosen step of Rewrite through this hook; it may throw.
-enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
-void SetRewriteHook(std::function<void(RewriteStep)> hook);
 
 }

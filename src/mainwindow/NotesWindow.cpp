@@ -76,12 +76,14 @@ std::optional<QString> databaseLocation()
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
 // The copy is made away from the windows; a cancel ends it with no message.
-bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress)
+bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress,
+                     const FileCopy::Hook& hook)
 {
     if (!App::Instance().KeepUnreadableStoreAside(database))
         return false;
     progress.Begin(BusyWork::BytesCopied);
-    const auto error = BusyWork::Result(progress, [&] { return FileCopy::Copy(source, database, &progress); });
+    const auto error =
+        BusyWork::Result(progress, [&, hook] { return FileCopy::Copy(source, database, &progress, hook); });
     if (error) {
         if (!progress.Cancelled())
             ShowMessage(QStringLiteral("Restore failed: ") + error->message);
@@ -329,8 +331,8 @@ bool NotesWindow::_FileBackupData_Action()
     }
     WorkProgress progress;
     progress.Begin(BusyWork::BytesCopied);
-    const auto error =
-        BusyWork::Result(progress, [&] { return FileCopy::Copy(*database, *destination, &progress); });
+    const auto error = BusyWork::Result(
+        progress, [&, hook = CopyHook] { return FileCopy::Copy(*database, *destination, &progress, hook); });
     if (error) {
         if (!progress.Cancelled())
             ShowMessage(QStringLiteral("Backup failed: ") + error->message);
@@ -370,7 +372,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(chosen.message);
         return false;
     }
-    if (!replaceDatabase(*source, *database, progress) || !LoadNotesFromSQLite())
+    if (!replaceDatabase(*source, *database, progress, CopyHook) || !LoadNotesFromSQLite())
         return false;
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileCopy.h"
 #include "core/Note.h"
 #include "mainwindow/MenuHandlers.h"
 #include "reports/ReportQuery.h"
@@ -41,6 +42,10 @@ public:
     QAction* FileQuit() const;
 
     const MenuHandlers& Handlers() const { return m_handlers; }
+
+    // Tests fail a chosen step of the backup and restore copies through
+    // this. It goes with the window, so a new window copies plainly.
+    FileCopy::Hook CopyHook;
 
     // The report query chosen last.
     QString sql;

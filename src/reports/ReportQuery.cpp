@@ -46,7 +46,7 @@ struct Columns {
 
 }
 
-ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress)
+ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, const NoteStore::LoadLimits& limits)
 {
     ReportRows result;
     // A report never changes or leaves anything beside the file it reads,
@@ -67,7 +67,7 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress)
     try {
         // The same bounds as the load; the sort of a query keeps its rows in
         // memory, within a bound, never in a temporary file that could fill the disk.
-        NoteStore::ReadBounds bounds(db);
+        NoteStore::ReadBounds bounds(db, limits);
         db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         const SqliteMemoryBound memory(bounds.limits().queryMemory);
         SqliteStatement query(db.handle(), input.Sql);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NoteStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -46,5 +48,7 @@ struct ReportRows {
     QString Message() const;
 };
 
-// Counts the rows read into progress, when given, and stops when it is cancelled.
-ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress = nullptr);
+// Counts the rows read into progress, when given, and stops when it is
+// cancelled. Fails past the load's `limits`, which tests lower.
+ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress = nullptr,
+                          const NoteStore::LoadLimits& limits = {});

@@ -42,13 +42,6 @@ private slots:
         QDir().mkpath(dir.path());
     }
 
-    void cleanup()
-    {
-        NoteStore::SetRewriteHook({});
-        NoteStore::SetLoadLimits({});
-    }
-
-
     void rewrite_createsExactSchema()
     {
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(2)));
@@ -395,9 +388,7 @@ private slots:
         QFETCH(QString, message);
         RunSql(path, {EndlessNoteView(title, filter)});
         const QByteArray before = ReadBytes(path);
-        NoteStore::SetLoadLimits(limits);
-
-        const auto loaded = NoteStore::Load(path);
+        const auto loaded = NoteStore::Load(path, {}, nullptr, limits);
         QCOMPARE(loaded.status, Status::Failed);
         QCOMPARE(loaded.message, message);
         QVERIFY(loaded.notes.isEmpty());
@@ -517,15 +508,15 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
-        NoteStore::SetRewriteHook([step](Step reached) {
+        const auto fail = [step](Step reached) {
             if (reached != step)
                 return;
             if (step == Step::Rename)
                 throw FileError{QStringLiteral("injected"), EIO};
             throw SqliteError(QStringLiteral("injected"));
-        });
+        };
 
-        QCOMPARE(NoteStore::Rewrite(path, MakeNotes(10)), std::optional<QString>(message));
+        QCOMPARE(NoteStore::Rewrite(path, MakeNotes(10), fail), std::optional<QString>(message));
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
@@ -534,11 +525,11 @@ private slots:
     void rewrite_writesNoJournalBesideItsScratchFile()
     {
         QStringList atCommit;
-        NoteStore::SetRewriteHook([&](Step reached) {
+        const auto watch = [&](Step reached) {
             if (reached == Step::Commit)
                 atCommit = FilesIn(dir.path());
-        });
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500)));
+        };
+        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500), watch));
         QCOMPARE(atCommit.size(), 1);
         QVERIFY2(atCommit.first().endsWith(".tmp"), qPrintable(atCommit.first()));
     }

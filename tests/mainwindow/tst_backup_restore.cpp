@@ -84,7 +84,6 @@ private slots:
         QDir(desktop()).removeRecursively();
         QDir().mkpath(desktop());
         App::Instance().Notes.clear();
-        FileCopy::SetHook({});
         dialogs = &ScriptedDialogs::Install();
     }
 
@@ -607,13 +606,13 @@ private slots:
         }
         const QByteArray otherBefore = ReadBytes(other);
         const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
-        FileCopy::SetHook([=](FileCopy::Step step) -> std::optional<FileError> {
+        window->CopyHook = [=](FileCopy::Step step) -> std::optional<FileError> {
             if (fault == Fault::SourceVanishes && step == FileCopy::Step::Open)
                 QFile::rename(source, source + ".moved");
             if (fault == Fault::RenameFails && step == FileCopy::Step::Rename)
                 return FileError{"Read-only file system", EROFS};
             return std::nullopt;
-        });
+        };
 
         dialogs->fileAnswers = {other};
         bool handled;
@@ -623,7 +622,6 @@ private slots:
                 limit.emplace(20000);
             handled = run(command);
         }
-        FileCopy::SetHook({});
         if (fault == Fault::SourceVanishes)
             QFile::rename(source + ".moved", source);
 

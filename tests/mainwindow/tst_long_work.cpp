@@ -165,7 +165,6 @@ private slots:
         DiscardMainWindow();
         ResetDataFolder();
         QVERIFY(QDir().mkpath(DataFolderPath()));
-        FileCopy::SetHook({});
         dialogs = &ScriptedDialogs::Install();
         window = NotesWindow::Instance();
         for (const QString& file : FilesIn(out.path()))
@@ -174,7 +173,6 @@ private slots:
 
     void cleanup()
     {
-        FileCopy::SetHook({});
         delete window_PDFView::Existing();
     }
 
@@ -237,11 +235,11 @@ private slots:
 
         Watcher watch(window);
         watch.cancelWhen = [](const QString& text) { return text.endsWith(QLatin1String("bytes copied")); };
-        FileCopy::SetHook([&watch](FileCopy::Step step) -> std::optional<FileError> {
+        window->CopyHook = [&watch](FileCopy::Step step) -> std::optional<FileError> {
             for (int waited = 0; step == FileCopy::Step::Open && !watch.cancelled && waited < 30000; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return std::nullopt;
-        });
+        };
         dialogs->fileAnswers = {other};
         const bool handled = watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
 

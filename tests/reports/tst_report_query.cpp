@@ -6,7 +6,6 @@
 #include "support/TestMain.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,9 +128,7 @@ private slots:
             MakePipe(database() + "-wal");
         NoteStore::LoadLimits limits;
         limits.steps = 1'000'000;
-        NoteStore::SetLoadLimits(limits);
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
-        NoteStore::SetLoadLimits({});
+        const ReportRows result = ReadReportRows({database(), all(), QString()}, nullptr, limits);
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
     }
@@ -198,13 +195,11 @@ private slots:
         QFETCH(NoteStore::LoadLimits, limits);
         QFETCH(QString, message);
         RunSql(database(), {EndlessNoteView(title)});
-        NoteStore::SetLoadLimits(limits);
-        const auto restore = qScopeGuard([] { NoteStore::SetLoadLimits({}); });
         const QString sql = sorted ? all() : all().replace(" ORDER BY Priority", "");
         ReportRows result;
         {
             const FileSizeLimit limit(1 << 20);
-            result = ReadReportRows({database(), sql, QString()});
+            result = ReadReportRows({database(), sql, QString()}, nullptr, limits);
         }
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
