@@ -43,9 +43,10 @@ MainMenuBar::MainMenuBar()
           "ExportReporttoPDFNotesOnly", "ExportReporttoPDFProjectsOnly"}},
     };
     auto addReportSubmenu = [&](const Submenu& submenu, const QString& caption, int index = -1) {
-        AddItem("FileMenu", submenu.parent, caption, {}, index);
+        AddItem("FileMenu", QString::fromLatin1(submenu.parent), caption, {}, index);
         for (int i = 0; i < 6; ++i)
-            AddItem(submenu.parent, submenu.items[i], ReportCaptions[i]);
+            AddItem(QString::fromLatin1(submenu.parent), QString::fromLatin1(submenu.items[i]),
+                    QString::fromLatin1(ReportCaptions[i]));
     };
 
     AddItem({}, "FileMenu", "&File");
