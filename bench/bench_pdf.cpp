@@ -47,7 +47,7 @@ struct Places {
         QFont font(QStringLiteral("Helvetica"));
         font.setPointSize(12);
         const QFontMetricsF m(font, &image);
-        const auto after = [&](const char* label, double x) { return x + m.horizontalAdvance(QString::fromLatin1(label)) + 8; };
+        const auto after = [&](const QString& label, double x) { return x + m.horizontalAdvance(label) + 8; };
         h = m.height();
         L = h + 4;
         block = 2 * h + 4 * L;

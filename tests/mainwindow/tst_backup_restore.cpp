@@ -376,7 +376,7 @@ private slots:
         dialogs->fileAnswers = {chosen};
         QVERIFY(!run(command));
         const QString prefix = command == Command::Restore ? QStringLiteral("Could not open database: ")
-                                                             : QStringLiteral("Backup failed: ");
+                                                           : QStringLiteral("Backup failed: ");
         QCOMPARE(dialogs->messages, QStringList{prefix + "Notes.sqlite" + suffix + " is not a regular file"});
         QCOMPARE(KindOf(source + suffix), QString("pipe"));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
