@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace Bench {
@@ -34,6 +35,57 @@ inline NoteList generate(int count)
         note->DueDate = QStringLiteral("02/28/2025");
         note->StartedDate = i % 2 ? QStringLiteral("01/20/2025") : QString();
         note->CompletionDate = QString();
+        notes.append(note);
+    }
+    return notes;
+}
+
+// Items of varied length, the same for the same count: titles of 0 to 60
+// characters, details of 0, 10, 200 or 3,000 characters with line breaks,
+// words with accents, CJK and emoji among plain ones.
+inline NoteList variedNotes(int count)
+{
+    static const char16_t* const words[] = {u"plan", u"the", u"report", u"caf\u00e9", u"na\u00efve", u"Gr\u00f6\u00dfe",
+                                            u"fa\u00e7ade", u"\u65e5\u672c\u8a9e", u"\u9032\u6357", u"\u5831\u544a",
+                                            u"\U0001F600", u"\U0001F680", u"item", u"review", u"budget", u"d\u00e9j\u00e0",
+                                            u"\u00e9t\u00e9", u"meeting", u"\uc9c4\ud589", u"and"};
+    quint64 state = 0x9e3779b97f4a7c15ULL;
+    const auto next = [&state](quint32 range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return quint32(state >> 33) % range;
+    };
+    const auto text = [&](qsizetype length, bool lineBreaks) {
+        QString out;
+        out.reserve(length + 16);
+        while (out.size() < length) {
+            if (!out.isEmpty())
+                out += lineBreaks && next(12) == 0 ? u'\n' : u' ';
+            out += QString::fromUtf16(words[next(std::size(words))]);
+        }
+        out.truncate(length);
+        if (!out.isEmpty() && out.back().isHighSurrogate())
+            out.chop(1);
+        return out;
+    };
+    static const qsizetype detailLengths[] = {0, 10, 200, 3000};
+    const auto date = [&]() {
+        return next(4) == 0 ? QString()
+                            : QStringLiteral("%1/%2/%3").arg(next(12) + 1).arg(next(28) + 1).arg(2020 + next(10));
+    };
+    NoteList notes;
+    notes.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto note = std::make_shared<Note>();
+        note->Category = next(5);
+        note->Priority = next(11);
+        note->Stage = next(3);
+        note->Progress = next(101);
+        note->Title = text(next(61), false);
+        note->Details = text(detailLengths[i % 4], true);
+        note->EntryDate = date();
+        note->DueDate = date();
+        note->StartedDate = date();
+        note->CompletionDate = date();
         notes.append(note);
     }
     return notes;

@@ -1,7 +1,9 @@
-// Times the HTML page and the spreadsheet workbook of 10,000 items against
-// floors that write the same bytes and the same cells with the least work.
+// Times the HTML page and the spreadsheet workbook against floors that write
+// the same bytes and the same cells with the least work, on uniform and on
+// varied items.
 // Run with `make bench`.
-#include "BenchSupport.h"
+#include "BenchReports.h"
+#include "core/Allocator.h"
 #include "core/Note.h"
 #include "reports/HtmlReport.h"
 #include "reports/SpreadsheetReport.h"
@@ -22,8 +24,6 @@
 
 namespace {
 
-using Bench::fastest;
-
 // A row with its texts already in UTF-8 and its names and dates worked out.
 struct FloorRow {
     double priority, progress;
@@ -38,15 +38,6 @@ std::optional<lxw_datetime> Day(const QString& text)
     if (parts.size() != 3)
         return std::nullopt;
     return lxw_datetime{parts[2].toInt(), parts[0].toInt(), parts[1].toInt(), 0, 0, 0};
-}
-
-QList<ReportRow> Generate(int count)
-{
-    QList<ReportRow> rows;
-    for (const NotePtr& n : Bench::generate(count))
-        rows.append({n->Priority, n->Category, n->Title, n->Details, n->Stage, n->Progress, n->EntryDate, n->DueDate,
-                     n->StartedDate, n->CompletionDate});
-    return rows;
 }
 
 std::vector<FloorRow> FloorRows(const QList<ReportRow>& rows)
@@ -198,62 +189,69 @@ struct Timing {
     double ours, floor, syncedFloor;
 };
 
-void Print(const char* report, int count, const Timing& t)
+void Print(int count, const char* items, const char* report, const Timing& t)
 {
-    std::printf("%8d  %-12s %8.2f %10.2f %7.2f %13.2f %7.2f\n", count, report, t.ours, t.floor, t.ours / t.floor,
-                t.syncedFloor, t.ours / t.syncedFloor);
+    std::printf("%8d  %-8s %-12s %8.1f %10.1f %7.2f %13.1f %7.2f %12.1f\n", count, items, report, t.ours, t.floor,
+                t.ours / t.floor, t.syncedFloor, t.ours / t.syncedFloor, t.ours / count * 1000);
+    std::fflush(stdout);
 }
 
 // Times the report's writer against the floor, bare and with a durable write.
 template <class Ours, class Floor>
-Timing Time(const QString& path, const QString& floorPath, Ours ours, Floor floor)
+Timing Time(int runs, const QString& path, const QString& floorPath, Ours ours, Floor floor)
 {
-    const int runs = 7;
     const QString scratch = floorPath + QStringLiteral(".tmp");
-    return {fastest(runs, [&] { ours(path); }), fastest(runs, [&] { floor(floorPath); }), fastest(runs, [&] {
-                floor(scratch);
-                SyncAndRename(scratch, floorPath);
-            })};
+    const std::vector<double> ms = Bench::fastestByTurns(runs, {{[&] { ours(path); }}, {[&] { floor(floorPath); }},
+                                                                {[&] {
+                                                                    floor(scratch);
+                                                                    SyncAndRename(scratch, floorPath);
+                                                                }}});
+    return {ms[0], ms[1], ms[2]};
 }
 
 }
 
 int main(int argc, char** argv)
 {
+    TuneAllocator();
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     const QDir dir(home.path());
     const QString name = QStringLiteral("Bench & Co");
     const std::string floorName = name.toStdString();
-    const int count = 10000;
-    const QList<ReportRow> rows = Generate(count);
-    const std::vector<FloorRow> floorRows = FloorRows(rows);
 
-    std::printf("%8s  %-12s %8s %10s %7s %13s %7s\n", "items", "report", "ms", "floor ms", "ratio", "synced floor",
-                "ratio");
-    const QString page = dir.filePath(QStringLiteral("report.html"));
-    const QString floorPage = dir.filePath(QStringLiteral("floor.html"));
-    const Timing html = Time(
-        page, floorPage,
-        [&](const QString& path) {
-            if (WriteHtmlReport(path, name, rows))
-                std::exit(1);
-        },
-        [&](const QString& path) { FloorHtml(path, floorName, floorRows); });
-    QFile a(page), b(floorPage);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
-        std::fprintf(stderr, "the floor's page differs from the report's\n");
-        return 1;
+    std::printf("%8s  %-8s %-12s %8s %10s %7s %13s %7s %12s\n", "items", "kind", "report", "ms", "floor ms", "ratio",
+                "synced floor", "ratio", "ms/1k items");
+    for (const auto& [varied, count] : {std::pair{false, 10000}, std::pair{true, 10000}, std::pair{true, 100000}}) {
+        const char* items = varied ? "varied" : "uniform";
+        const int runs = count >= 100000 ? 3 : 7;
+        const QList<ReportRow> rows = Bench::reportRows(varied, count);
+        const std::vector<FloorRow> floorRows = FloorRows(rows);
+
+        const QString page = dir.filePath(QStringLiteral("report.html"));
+        const QString floorPage = dir.filePath(QStringLiteral("floor.html"));
+        const Timing html = Time(
+            runs, page, floorPage,
+            [&](const QString& path) {
+                if (WriteHtmlReport(path, name, rows))
+                    std::exit(1);
+            },
+            [&](const QString& path) { FloorHtml(path, floorName, floorRows); });
+        QFile a(page), b(floorPage);
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
+            std::fprintf(stderr, "the floor's page differs from the report's\n");
+            return 1;
+        }
+        Print(count, items, "html", html);
+
+        const Timing xlsx = Time(
+            runs, dir.filePath(QStringLiteral("report.xlsx")), dir.filePath(QStringLiteral("floor.xlsx")),
+            [&](const QString& path) {
+                if (WriteSpreadsheetReport(path, name, rows).failure)
+                    std::exit(1);
+            },
+            [&](const QString& path) { FloorXlsx(path, floorName, floorRows); });
+        Print(count, items, "spreadsheet", xlsx);
     }
-    Print("html", count, html);
-
-    const Timing xlsx = Time(
-        dir.filePath(QStringLiteral("report.xlsx")), dir.filePath(QStringLiteral("floor.xlsx")),
-        [&](const QString& path) {
-            if (WriteSpreadsheetReport(path, name, rows).failure)
-                std::exit(1);
-        },
-        [&](const QString& path) { FloorXlsx(path, floorName, floorRows); });
-    Print("spreadsheet", count, xlsx);
     return 0;
 }

@@ -1,136 +1,243 @@
-// Times the PDF report against a bare QPdfWriter floor that draws the same
-// strings at the same places without measuring anything. Run with `make bench`.
-#include "BenchSupport.h"
+// Times the PDF report and the printed report (on a PDF printer) against a
+// bare floor that draws the same strings at the same places on the same
+// device, with every place worked out before the timing. Each floor runs in
+// a fresh process of its own, with the system's default allocator settings.
+// Run with `make bench`.
+#include "BenchReports.h"
+#include "core/Allocator.h"
 #include "core/Note.h"
+#include "reports/PageSurface.h"
 #include "reports/PdfReport.h"
+#include "reports/PrintedReport.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
-using Bench::fastest;
-using Bench::generate;
+constexpr double Margin = 36;
 
-QList<ReportRow> reportRows(const NoteList& notes)
+// One drawing step of the floor.
+struct Op {
+    enum Kind { Plain, Bold, Rule, ThinRule } kind;
+    QPointF at;
+    QString text;
+    double endX = 0;
+};
+using Plan = std::vector<std::vector<Op>>; // the steps of each page
+
+QFont pageFont()
 {
-    QList<ReportRow> rows;
-    rows.reserve(notes.size());
-    for (const NotePtr& note : notes)
-        rows.append({note->Priority, note->Category, note->Title, note->Details, note->Stage, note->Progress,
-                     note->EntryDate, note->DueDate, note->StartedDate, note->CompletionDate});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ReportRow& a, const ReportRow& b) { return a.Priority < b.Priority; });
-    return rows;
+    QFont font(QString::fromLatin1(ReportFontFamily));
+    font.setPointSize(ReportFontPoints);
+    font.setPixelSize(ReportFontPoints);
+    return font;
 }
 
-// Every place of a record block, worked out once before the timing: the
-// generated rows all have one-digit priorities and two short details lines,
-// so every block has the same places and height.
-struct Places {
-    double L, h, block, first, bottom;
-    double priority, category, categoryName, title, stage, progress, entry, due, started, completed;
+double pointScale(const QPaintDevice& device)
+{
+    return device.logicalDpiX() / 72.0;
+}
 
-    Places()
+// The pages of a report worked out the way the layout does it, as plain
+// strings at their places.
+class Planner {
+public:
+    Planner(QPaintDevice& page, const TextMeasure& measure, const QString& name, bool fixedDates)
+        : m_page(pageFont(), &page), m_measure(measure), m_name(name), m_fixedDates(fixedDates),
+          m_width(page.width() / pointScale(page)), m_L(m_page.TextHeight() + 4),
+          m_bottom(page.height() / pointScale(page) - Margin)
     {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(qRound(72 / 0.0254));
-        image.setDotsPerMeterY(qRound(72 / 0.0254));
-        QFont font(QStringLiteral("Helvetica"));
-        font.setPointSize(12);
-        const QFontMetricsF m(font, &image);
-        const auto after = [&](const QString& label, double x) { return x + m.horizontalAdvance(label) + 8; };
-        h = m.height();
-        L = h + 4;
-        block = 2 * h + 4 * L;
-        first = 36 + 2 * L;
-        bottom = 792 - 36;
-        priority = after("Pri:", 36);
-        category = priority + m.horizontalAdvance("0") + 16;
-        categoryName = after("Cat:", category);
-        title = after("Title:", 286);
-        stage = after("Stage:", 36);
-        progress = after("Progress:", 156);
-        entry = after("Entry:", 316);
-        due = after("Due:", 466);
-        started = after("Started:", 36);
-        completed = after("Completed:", 256);
+        startPage();
     }
+
+    void block(const ReportRow& row)
+    {
+        // As many lines as the layout keeps: those a page can show, and one more.
+        const int lines = int(std::ceil((m_bottom + Margin) / m_measure.TextHeight())) + 1;
+        const auto details = m_measure.Wrap(row.Details, m_width - 72, lines);
+        const double D = std::max(m_L, details->lineCount() * m_measure.TextHeight());
+        if (m_y + D + 4 * m_L > m_bottom)
+            startPage();
+        const double y1 = m_y;
+        const QString priority = QString::number(row.Priority);
+        const double c = value(priority, label("Pri:", Margin, y1), y1) + W(priority) + 16;
+        value(NoteCodes::CategoryName(row.Category), label("Cat:", c, y1), y1);
+        value(row.Title, label("Title:", 286, y1), y1);
+        const QString text = details->text();
+        for (int i = 0; i < details->lineCount(); ++i) {
+            const QTextLine line = details->lineAt(i);
+            QString piece = text.mid(line.textStart(), line.textLength());
+            if (piece.endsWith(QChar::LineSeparator))
+                piece.chop(1);
+            m_plan.back().push_back({Op::Plain, QPointF(Margin + line.x(), y1 + m_L + line.y()), piece});
+        }
+        const double y3 = y1 + m_L + D;
+        value(NoteCodes::StageName(row.Stage), label("Stage:", Margin, y3), y3);
+        value(QString::number(row.Progress) + QLatin1Char('%'), label("Progress:", 156, y3), y3);
+        value(row.EntryDate, label("Entry:", 316, y3), y3);
+        value(row.DueDate, label("Due:", 466, y3), y3);
+        const double y4 = y3 + m_L;
+        const double started = label("Started:", Margin, y4);
+        value(row.StartedDate, m_fixedDates ? 106 : started, y4);
+        const double completed = label("Completed:", 256, y4);
+        value(row.CompletionDate, m_fixedDates ? 346 : completed, y4);
+        m_plan.back().push_back({Op::ThinRule, QPointF(Margin, y4 + m_L), {}, m_width - Margin});
+        m_y = y4 + 2 * m_L;
+    }
+
+    Plan take() { return std::move(m_plan); }
+
+private:
+    double W(const QString& text) const { return m_measure.StringWidth(text); }
+
+    void startPage()
+    {
+        m_plan.emplace_back();
+        std::vector<Op>& ops = m_plan.back();
+        const QString number = QStringLiteral("Page ") + QString::number(m_plan.size());
+        ops.push_back({Op::Bold, QPointF(Margin, Margin), m_name + QStringLiteral(" Progress Report")});
+        ops.push_back({Op::Rule, QPointF(Margin, Margin + m_L), {}, m_width - Margin});
+        ops.push_back({Op::Plain, QPointF(m_width - Margin - m_page.StringWidth(number), Margin), number});
+        m_y = Margin + 2 * m_L;
+    }
+
+    double label(const char* text, double x, double y)
+    {
+        const QString label = QString::fromLatin1(text);
+        m_plan.back().push_back({Op::Bold, QPointF(x, y), label});
+        return x + W(label) + 8;
+    }
+
+    double value(const QString& text, double x, double y)
+    {
+        m_plan.back().push_back({Op::Plain, QPointF(x, y), text});
+        return x;
+    }
+
+    TextMeasure m_page;
+    const TextMeasure& m_measure;
+    const QString m_name;
+    const bool m_fixedDates;
+    const double m_width, m_L, m_bottom;
+    double m_y = 0;
+    Plan m_plan;
 };
 
-void drawFloor(const QString& path, const QList<ReportRow>& rows, const QString& name, const Places& at)
+void drawPlan(QPagedPaintDevice& device, const Plan& plan)
 {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter g(&writer);
-    QFont plain(QStringLiteral("Helvetica"));
-    plain.setPixelSize(12);
+    QPainter g(&device);
+    const double scale = pointScale(device);
+    g.scale(scale, scale);
+    const QFont plain = pageFont();
     QFont bold = plain;
     bold.setBold(true);
-    const auto label = [&](const char* text, double x, double y) {
-        g.setFont(bold);
-        g.drawText(QPointF(x, y), QString::fromLatin1(text));
-        g.setFont(plain);
-    };
-    const QString title = name + QStringLiteral(" Progress Report");
-    int page = 1;
-    const auto header = [&] {
-        g.setFont(bold);
-        g.drawText(QPointF(36, 36), title);
-        g.setFont(plain);
-        g.drawLine(QPointF(36, 36 + at.L), QPointF(612 - 36, 36 + at.L));
-        g.drawText(QPointF(612 - 36 - 40, 36), QStringLiteral("Page ") + QString::number(page));
-    };
-    header();
-    double y = at.first;
-    for (const ReportRow& row : rows) {
-        if (y + at.block > at.bottom) {
-            writer.newPage();
-            ++page;
-            header();
-            y = at.first;
+    g.setFont(plain);
+    for (size_t page = 0; page < plan.size(); ++page) {
+        if (page > 0)
+            device.newPage();
+        for (const Op& op : plan[page]) {
+            switch (op.kind) {
+            case Op::Plain: g.drawText(op.at, op.text); break;
+            case Op::Bold:
+                g.setFont(bold);
+                g.drawText(op.at, op.text);
+                g.setFont(plain);
+                break;
+            case Op::Rule: g.drawLine(op.at, QPointF(op.endX, op.at.y())); break;
+            case Op::ThinRule:
+                QPen pen = g.pen();
+                pen.setWidthF(0.5);
+                g.setPen(pen);
+                g.drawLine(op.at, QPointF(op.endX, op.at.y()));
+                pen.setWidthF(1);
+                g.setPen(pen);
+                break;
+            }
         }
-        label("Pri:", 36, y);
-        g.drawText(QPointF(at.priority, y), QString::number(row.Priority));
-        label("Cat:", at.category, y);
-        g.drawText(QPointF(at.categoryName, y), NoteCodes::CategoryName(row.Category));
-        label("Title:", 286, y);
-        g.drawText(QPointF(at.title, y), row.Title);
-        const QStringList details = row.Details.split(QLatin1Char('\n'));
-        for (int i = 0; i < details.size(); ++i)
-            g.drawText(QPointF(36, y + at.L + i * at.h), details[i]);
-        const double y3 = y + at.L + 2 * at.h;
-        label("Stage:", 36, y3);
-        g.drawText(QPointF(at.stage, y3), NoteCodes::StageName(row.Stage));
-        label("Progress:", 156, y3);
-        g.drawText(QPointF(at.progress, y3), QString::number(row.Progress) + QLatin1Char('%'));
-        label("Entry:", 316, y3);
-        g.drawText(QPointF(at.entry, y3), row.EntryDate);
-        label("Due:", 466, y3);
-        g.drawText(QPointF(at.due, y3), row.DueDate);
-        const double y4 = y3 + at.L;
-        label("Started:", 36, y4);
-        g.drawText(QPointF(at.started, y4), row.StartedDate);
-        label("Completed:", 256, y4);
-        g.drawText(QPointF(at.completed, y4), row.CompletionDate);
-        QPen pen = g.pen();
-        pen.setWidthF(0.5);
-        g.setPen(pen);
-        g.drawLine(QPointF(36, y4 + at.L), QPointF(612 - 36, y4 + at.L));
-        pen.setWidthF(1);
-        g.setPen(pen);
-        y = y4 + 2 * at.L;
     }
+}
+
+const QString ReportName = QStringLiteral("Benchmark");
+
+std::unique_ptr<QPdfWriter> pdfWriter(const QString& path)
+{
+    auto writer = std::make_unique<QPdfWriter>(path);
+    writer->setPageSize(QPageSize(QPageSize::Letter));
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer->setResolution(72);
+    return writer;
+}
+
+// As the print dialog hands it over with a PDF file chosen as the printer.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setFullPage(true);
+    return printer;
+}
+
+// Child process: plans the pages, then times the floor drawing them once
+// and prints its milliseconds and its page count.
+int floorChild(const QString& report, bool varied, int count, const QString& path)
+{
+    const QList<ReportRow> rows = Bench::reportRows(varied, count);
+    const bool print = report == QLatin1String("print");
+    Plan plan;
+    {
+        const MeasuringSurface measuring;
+        const auto device = print ? std::unique_ptr<QPagedPaintDevice>(pdfPrinter(path)) : pdfWriter(path);
+        // The printed report measures on its page, the PDF report off-screen.
+        const TextMeasure onPage(pageFont(), device.get());
+        Planner planner(*device, print ? onPage : measuring.Measure(), ReportName, print);
+        for (const ReportRow& row : rows)
+            planner.block(row);
+        plan = planner.take();
+    }
+    const double ms = Bench::fastest(1, [&] {
+        const auto device = print ? std::unique_ptr<QPagedPaintDevice>(pdfPrinter(path)) : pdfWriter(path);
+        drawPlan(*device, plan);
+    });
+    std::printf("%f %zu\n", ms, plan.size());
+    return 0;
+}
+
+void writeReport(bool print, const QString& path, const QList<ReportRow>& rows)
+{
+    if (print ? PrintReport(*pdfPrinter(path), ReportName, rows).has_value()
+              : WritePdfReport(path, ReportName, rows).has_value())
+        std::exit(1);
+}
+
+struct FloorRun {
+    double ms;
+    int pages;
+};
+
+FloorRun runFloor(const QString& report, bool varied, int count, const QString& path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--floor"), report, varied ? QStringLiteral("varied") : QStringLiteral("uniform"),
+                 QString::number(count), path});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        std::exit(1);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
+    return {figures.value(0).toDouble(), figures.value(1).toInt()};
 }
 
 }
@@ -139,21 +246,49 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --floor or --report, then pdf|print uniform|varied COUNT FILE: one run
+    // in this process, the report's e.g. for a profiler.
+    const bool one = argc == 6 && (qstrcmp(argv[1], "--floor") == 0 || qstrcmp(argv[1], "--report") == 0);
+    if (!one || qstrcmp(argv[1], "--report") == 0)
+        TuneAllocator();
     QGuiApplication app(argc, argv);
+    if (one) {
+        const QString kind = QString::fromLatin1(argv[2]);
+        const bool varied = qstrcmp(argv[3], "varied") == 0;
+        const QString path = QString::fromLocal8Bit(argv[5]);
+        if (qstrcmp(argv[1], "--floor") == 0)
+            return floorChild(kind, varied, atoi(argv[4]), path);
+        const QList<ReportRow> rows = Bench::reportRows(varied, atoi(argv[4]));
+        std::printf("%f\n", Bench::fastest(1, [&] { writeReport(kind == QLatin1String("print"), path, rows); }));
+        return 0;
+    }
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     const QString floor = dir.filePath(QStringLiteral("floor.pdf"));
-    const Places places;
-    const QString name = QStringLiteral("Benchmark");
 
-    std::printf("%8s  %12s %10s %7s %8s\n", "items", "report ms", "floor ms", "ratio", "pages");
-    for (int count : {1000, 10000}) {
-        const int runs = count >= 10000 ? 3 : 5;
-        const QList<ReportRow> rows = reportRows(generate(count));
-        const double ours = fastest(runs, [&] { WritePdfReport(report, name, rows); });
-        const double bare = fastest(runs, [&] { drawFloor(floor, rows, name, places); });
-        const int pages = int(std::ceil(count / std::floor((places.bottom - places.first) / places.block)));
-        std::printf("%8d  %12.1f %10.1f %7.2f %8d\n", count, ours, bare, ours / bare, pages);
+    std::printf("%8s  %-8s %-6s %10s %10s %7s %12s %12s %7s\n", "items", "kind", "report", "ms", "floor ms", "ratio",
+                "ms/1k items", "floor ms/1k", "pages");
+    struct Case {
+        const char* report;
+        bool varied;
+        int count;
+        int runs;
+    };
+    for (const Case& c : {Case{"pdf", false, 1000, 5}, Case{"pdf", false, 10000, 3}, Case{"pdf", true, 10000, 3},
+                          Case{"print", true, 10000, 3}, Case{"pdf", true, 100000, 1}, Case{"print", true, 100000, 1}}) {
+        const QList<ReportRow> rows = Bench::reportRows(c.varied, c.count);
+        const bool print = qstrcmp(c.report, "print") == 0;
+        double ours = 1e300;
+        FloorRun bare{1e300, 0};
+        for (int run = 0; run < c.runs; ++run) {
+            ours = std::min(ours, Bench::fastest(1, [&] { writeReport(print, report, rows); }));
+            const FloorRun next = runFloor(QString::fromLatin1(c.report), c.varied, c.count, floor);
+            bare = {std::min(bare.ms, next.ms), next.pages};
+        }
+        std::printf("%8d  %-8s %-6s %10.1f %10.1f %7.2f %12.1f %12.1f %7d\n", c.count,
+                    c.varied ? "varied" : "uniform", c.report, ours, bare.ms, ours / bare.ms, ours / c.count * 1000,
+                    bare.ms / c.count * 1000, bare.pages);
+        std::fflush(stdout);
     }
     return 0;
 }

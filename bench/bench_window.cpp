@@ -4,6 +4,7 @@
 // memory each item adds. Run with `make bench`.
 #include "BenchSupport.h"
 #include "app/App.h"
+#include "core/Allocator.h"
 #include "core/DataFolder.h"
 #include "core/FileTypes.h"
 #include "core/NoteStore.h"
@@ -101,6 +102,7 @@ int startUpChild(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    TuneAllocator();
     FileTypeGroups1::Create();
     App app(argc, argv);
     NotesWindow::AttachTo(app);
@@ -152,6 +154,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--start-up") == 0)
         return startUpChild(argc, argv);
+    TuneAllocator();
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));

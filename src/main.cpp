@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "core/Allocator.h"
 #include "core/FileTypes.h"
 #include "mainwindow/NotesWindow.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    TuneAllocator();
     // Past a file-size limit (ulimit -f) a write would end the program; this
     // way it fails with "File too large", which the write's message tells.
     std::signal(SIGXFSZ, SIG_IGN);

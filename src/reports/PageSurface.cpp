@@ -5,6 +5,8 @@
 #include <QPagedPaintDevice>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFont ReportFont()
@@ -34,6 +36,22 @@ QString Prefix(const QString& text, qsizetype size)
     return text.left(text.at(size).isLowSurrogate() ? size - 1 : size);
 }
 
+// Labels, names, dates and numbers: short texts that come back on every
+// block, worth measuring and shaping once. Control characters are left to
+// the painter, which treats them its own way.
+bool Repeats(const QString& text)
+{
+    return text.size() <= 16 && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c < u' '; });
+}
+
+// Drops a cache that has grown past what the repeating texts fill.
+template <class Cache>
+void Bound(Cache& cache)
+{
+    if (cache.size() >= 1024)
+        cache.clear();
+}
+
 QImage PointImage()
 {
     QImage image(1, 1, QImage::Format_ARGB32);
@@ -50,12 +68,24 @@ TextMeasure::TextMeasure(const QFont& font, QPaintDevice* device)
 {
 }
 
+double TextMeasure::StringWidth(const QString& text) const
+{
+    if (!Repeats(text))
+        return m_metrics.horizontalAdvance(text);
+    if (const auto known = m_widths.constFind(text); known != m_widths.cend())
+        return *known;
+    Bound(m_widths);
+    return m_widths[text] = m_metrics.horizontalAdvance(text);
+}
+
 std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width, int maxLines) const
 {
     QString lines = Prefix(text, maxLines * LineCharacters);
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
     auto layout = std::make_unique<QTextLayout>(lines, m_font, m_device);
+    // Keeps the shaped glyphs, so drawing does not shape the text again.
+    layout->setCacheEnabled(true);
     // Every line starts at the left edge, whatever the direction of its text.
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -98,7 +128,29 @@ void PageSurface::SetBold(bool bold)
 
 void PageSurface::DrawText(const QString& text, double x, double y)
 {
-    m_painter.drawText(QPointF(x, y), Prefix(text, LineCharacters));
+    if (Repeats(text))
+        DrawLayout(Shaped(text), x, y);
+    else
+        m_painter.drawText(QPointF(x, y), Prefix(text, LineCharacters));
+}
+
+const QTextLayout& PageSurface::Shaped(const QString& text)
+{
+    auto& cache = m_shaped[m_painter.font().bold()];
+    if (const auto known = cache.constFind(text); known != cache.cend())
+        return **known;
+    Bound(cache);
+    auto layout = std::make_shared<QTextLayout>(text, m_painter.font(), &m_device);
+    layout->setCacheEnabled(true);
+    // One line, from left to right, as the painter draws a text.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(m_painter.layoutDirection());
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return *cache.insert(text, std::move(layout)).value();
 }
 
 void PageSurface::DrawLayout(const QTextLayout& layout, double x, double y)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -26,7 +27,7 @@ public:
     // The height of one line.
     double TextHeight() const { return m_metrics.height(); }
     // The width of the text drawn on one line.
-    double StringWidth(const QString& text) const { return m_metrics.horizontalAdvance(text); }
+    double StringWidth(const QString& text) const;
     // The text broken at its own line breaks and wrapped at width, one line
     // every TextHeight() from the top; the first line's top is at 0. Its
     // height is its line count times TextHeight(). No more than maxLines
@@ -37,6 +38,7 @@ private:
     QFont m_font;
     QPaintDevice* m_device;
     QFontMetricsF m_metrics;
+    mutable QHash<QString, double> m_widths; // of the short texts that repeat
 };
 
 // The page of a printer or PDF writer, in the reports' font, measured in
@@ -67,8 +69,12 @@ public:
     bool End() { return m_painter.end(); }
 
 private:
+    // The text shaped once in the current font, for a text that repeats.
+    const QTextLayout& Shaped(const QString& text);
+
     QPagedPaintDevice& m_device;
     QPainter m_painter;
+    QHash<QString, std::shared_ptr<QTextLayout>> m_shaped[2]; // plain, bold
     double m_width = 0;
     double m_height = 0;
     TextMeasure m_measure;

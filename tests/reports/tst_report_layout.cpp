@@ -415,6 +415,30 @@ private slots:
             QVERIFY2(!font.contains("Color"), qPrintable(font));
     }
 
+    void valueLikeALabel_drawnPlain_data() { addWriters(); }
+
+    // A title that reads like a label, drawn after that label and after
+    // itself: each keeps its own weight and place.
+    void valueLikeALabel_drawnPlain()
+    {
+        QFETCH(Writer, writer);
+        ReportFixture fixture;
+        fixture.Store({Item("Due:", 1), Item("Due:", 2)});
+        const QList<PdfPage> pages = fixture.Run(writer);
+        QCOMPARE(pages.size(), 1);
+        const QList<PdfWord> words = pages[0].Words("Due:");
+        QCOMPARE(words.size(), 4);
+        const double titleX = 286 + PlainWidth("Title:") + 8;
+        int titles = 0;
+        for (const PdfWord& word : words) {
+            const bool title = std::abs(word.Left() - titleX) <= X;
+            titles += title;
+            COMPARE_NEAR(word.Left(), title ? titleX : 466, X);
+            COMPARE_NEAR(word.box.width(), title ? PlainWidth("Due:") : BoldWidth("Due:"), X);
+        }
+        QCOMPARE(titles, 2);
+    }
+
     void longAndForeignTexts_drawnWhole_data() { addWriters(); }
 
     void longAndForeignTexts_drawnWhole()

@@ -1,0 +1,31 @@
+#pragma once
+
+// The report benchmarks' rows: the generated items as the report query
+// gives them, in ascending priority.
+
+#include "BenchSupport.h"
+#include "reports/ReportQuery.h"
+
+#include <algorithm>
+
+namespace Bench {
+
+inline QList<ReportRow> reportRows(const NoteList& notes)
+{
+    QList<ReportRow> rows;
+    rows.reserve(notes.size());
+    for (const NotePtr& note : notes)
+        rows.append({note->Priority, note->Category, note->Title, note->Details, note->Stage, note->Progress,
+                     note->EntryDate, note->DueDate, note->StartedDate, note->CompletionDate});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ReportRow& a, const ReportRow& b) { return a.Priority < b.Priority; });
+    return rows;
+}
+
+// The uniform items of generate() or the varied ones of variedNotes().
+inline QList<ReportRow> reportRows(bool varied, int count)
+{
+    return reportRows(varied ? variedNotes(count) : generate(count));
+}
+
+}
