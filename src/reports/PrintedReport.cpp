@@ -39,8 +39,9 @@ bool Complete(const WholeFile& file)
     return number && ::pread(file.descriptor(), found.data(), 4, off_t(table)) == 4 && found == "xref";
 }
 
-// Printing into a file goes into a file without a name beside it, which
-// replaces it only when whole; a cancelled one just goes.
+// Printing into a file writes a file without a name in the chosen file's
+// folder, which replaces the chosen file only when complete; a cancelled or
+// failed print discards it.
 std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
                                    WorkProgress* progress)
 {

@@ -116,8 +116,8 @@ std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name
         ReportLayout layout(page, measure ? *measure : page.Measure(), name, dates);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (!KeepGoing(progress, i, rows.size())) {
-                // Where the platform can, the job goes nowhere; a file is
-                // left to its writer to throw away.
+                // Aborting a printer's job prints none of it, where the platform
+                // supports that; a file being written is discarded by its writer.
                 if (auto* printer = dynamic_cast<QPrinter*>(&device))
                     printer->abort();
                 return QStringLiteral("cancelled");
