@@ -6,9 +6,9 @@
 #include "BenchReports.h"
 #include "core/Allocator.h"
 #include "core/Note.h"
+#include "printing/PrintedReport.h"
 #include "reports/PageSurface.h"
 #include "reports/PdfReport.h"
-#include "reports/PrintedReport.h"
 
 #include <QGuiApplication>
 #include <QPainter>

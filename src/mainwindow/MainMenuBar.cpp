@@ -1,5 +1,7 @@
 #include "mainwindow/MainMenuBar.h"
 
+#include "mainwindow/ReportItems.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
@@ -7,13 +9,6 @@
 namespace {
 
 const char ItemIndexProperty[] = "itemIndex";
-
-struct Submenu {
-    const char* parent;
-    const char* items[6];
-};
-
-const char* const ReportCaptions[6] = {"All", "Ideas Only", "Tasks Only", "Reminders Only", "Notes Only", "Projects Only"};
 
 }
 
@@ -28,33 +23,19 @@ MainMenuBar* MainMenuBar::Instance()
 MainMenuBar::MainMenuBar()
 {
     setObjectName(QStringLiteral("MainMenuBar"));
-    const Submenu reports[] = {
-        {"FilePrintReport",
-         {"PrintReportAll", "PrintReportIdeasOnly", "PrintReportTasksOnly", "PrintReportRemindersOnly",
-          "PrintReportNotesOnly", "PrintReportProjectsOnly"}},
-        {"FileExportToExcel",
-         {"ExporttoExcelAll", "ExporttoExcelIdeasOnly", "ExporttoExcelTasksOnly", "ExporttoExcelRemindersOnly",
-          "ExportReporttoExcelNotesOnly", "ExportReporttoExcelProjectsOnly"}},
-        {"FileExporttoHTML",
-         {"ExporttoHTMLAll", "ExporttoHTMLIdeasOnly", "ExporttoHTMLTasksOnly", "ExporttoHTMLRemindersOnly",
-          "ExportReporttoHTMLNotesOnly", "ExportReporttoHTMLProjectsOnly"}},
-        {"FileExporttoPDF",
-         {"ExporttoPDFAll", "ExporttoPDFIdeasOnly", "ExporttoPDFTasksOnly", "ExporttoPDFRemindersOnly",
-          "ExportReporttoPDFNotesOnly", "ExportReporttoPDFProjectsOnly"}},
-    };
-    auto addReportSubmenu = [&](const Submenu& submenu, const QString& caption, int index = -1) {
-        AddItem("FileMenu", QString::fromLatin1(submenu.parent), caption, {}, index);
-        for (int i = 0; i < 6; ++i)
-            AddItem(QString::fromLatin1(submenu.parent), QString::fromLatin1(submenu.items[i]),
-                    QString::fromLatin1(ReportCaptions[i]));
+    auto addReportSubmenu = [&](const ReportSubmenu& submenu, int index = -1) {
+        const QString parent = QString::fromLatin1(submenu.parent);
+        AddItem("FileMenu", parent, QString::fromLatin1(submenu.caption), {}, index);
+        for (size_t i = 0; i < submenu.items.size(); ++i)
+            AddItem(parent, QString::fromLatin1(submenu.items[i]), QString::fromLatin1(ReportCaptions[i]));
     };
 
     AddItem({}, "FileMenu", "&File");
-    addReportSubmenu(reports[0], "Print Report");
+    addReportSubmenu(ReportSubmenus[0]);
     AddItem("FileMenu", "FileSeparator1", "-");
-    addReportSubmenu(reports[1], "Export Report to Excel", 1);
-    addReportSubmenu(reports[2], "Export Report to HTML");
-    addReportSubmenu(reports[3], "Export Report to PDF");
+    addReportSubmenu(ReportSubmenus[1], 1);
+    addReportSubmenu(ReportSubmenus[2]);
+    addReportSubmenu(ReportSubmenus[3]);
     AddItem("FileMenu", "FileSeparator2", "-");
     AddItem("FileMenu", "FileBackupData", "Backup Data");
     AddItem("FileMenu", "FileRestoreData", "Restore Data");

@@ -1,63 +1,58 @@
-// The report commands of the main window: each stores the query of its
-// category, then runs its report writer.
-#include "mainwindow/NotesWindow.h"
+// The report commands (dialog, rows, writer, message, preview) and their
+// binding in the main window: each item stores the query of its category,
+// then runs its command.
+#include "mainwindow/ReportCommands.h"
 
 #include "app/App.h"
 #include "core/FileError.h"
+#include "core/FileTypes.h"
+#include "core/WorkProgress.h"
+#include "mainwindow/NotesWindow.h"
+#include "mainwindow/ReportItems.h"
+#include "mainwindow/ReportWork.h"
+#include "preview/window_PDFView.h"
+#include "printing/PrintedReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
-#include "reports/PrintedReport.h"
 #include "reports/SpreadsheetReport.h"
+#include "widgets/Dialogs.h"
 #include "widgets/TextField.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-using Writer = void (NotesWindow::*)();
+QString ChangesMessage(const QStringList& cells)
+{
+    constexpr qsizetype Listed = 10;
+    QString text = u"Some cells were changed to fit the workbook:\n"_s + cells.mid(0, Listed).join(u'\n');
+    if (cells.size() > Listed)
+        text += u"\n... and %1 more"_s.arg(cells.size() - Listed);
+    return text;
+}
 
-struct ReportCommand {
-    const char* item;
-    qint64 selector;
-    Writer writer;
-};
-
-// In the order the menu binds them; the selector is the category, 5 for all.
-const ReportCommand ReportCommands[] = {
-    {"ExporttoPDFAll", 5, &NotesWindow::ExportReportPDF},
-    {"ExporttoPDFIdeasOnly", 0, &NotesWindow::ExportReportPDF},
-    {"ExporttoPDFTasksOnly", 1, &NotesWindow::ExportReportPDF},
-    {"ExporttoPDFRemindersOnly", 2, &NotesWindow::ExportReportPDF},
-    {"ExporttoExcelAll", 5, &NotesWindow::ExportReportToExcel},
-    {"ExporttoExcelIdeasOnly", 0, &NotesWindow::ExportReportToExcel},
-    {"ExporttoExcelTasksOnly", 1, &NotesWindow::ExportReportToExcel},
-    {"ExporttoExcelRemindersOnly", 2, &NotesWindow::ExportReportToExcel},
-    {"ExporttoHTMLAll", 5, &NotesWindow::ExportReportHTML},
-    {"ExporttoHTMLIdeasOnly", 0, &NotesWindow::ExportReportHTML},
-    {"ExporttoHTMLTasksOnly", 1, &NotesWindow::ExportReportHTML},
-    {"ExporttoHTMLRemindersOnly", 2, &NotesWindow::ExportReportHTML},
-    {"PrintReportAll", 5, &NotesWindow::PrintReports},
-    {"PrintReportIdeasOnly", 0, &NotesWindow::PrintReports},
-    {"PrintReportTasksOnly", 1, &NotesWindow::PrintReports},
-    {"PrintReportRemindersOnly", 2, &NotesWindow::PrintReports},
-    {"ExportReporttoExcelNotesOnly", 3, &NotesWindow::ExportReportToExcel},
-    {"ExportReporttoHTMLNotesOnly", 3, &NotesWindow::ExportReportHTML},
-    {"ExportReporttoPDFNotesOnly", 3, &NotesWindow::ExportReportPDF},
-    {"PrintReportNotesOnly", 3, &NotesWindow::PrintReports},
-    {"PrintReportProjectsOnly", 4, &NotesWindow::PrintReports},
-    {"ExportReporttoExcelProjectsOnly", 4, &NotesWindow::ExportReportToExcel},
-    {"ExportReporttoHTMLProjectsOnly", 4, &NotesWindow::ExportReportHTML},
-    {"ExportReporttoPDFProjectsOnly", 4, &NotesWindow::ExportReportPDF},
-};
+// The window's command for each kind of report, in the order of ReportKind.
+const std::array<void (NotesWindow::*)(), 4> Commands{&NotesWindow::PrintReports, &NotesWindow::ExportReportToExcel,
+                                                      &NotesWindow::ExportReportHTML, &NotesWindow::ExportReportPDF};
 
 }
 
 void NotesWindow::AddReportHandlers()
 {
-    for (const ReportCommand& command : ReportCommands) {
-        m_handlers.Bind(QString::fromLatin1(command.item), [this, command] {
-            SqlStatement(command.selector);
-            (this->*command.writer)();
-            return true;
-        });
+    for (const ReportSubmenu& submenu : ReportSubmenus) {
+        const auto command = Commands[size_t(submenu.kind)];
+        for (size_t i = 0; i < submenu.items.size(); ++i) {
+            m_handlers.Bind(QString::fromLatin1(submenu.items[i]), [this, command, selector = ReportSelectors[i]] {
+                SqlStatement(selector);
+                (this->*command)();
+                return true;
+            });
+        }
     }
     // The HTML submenu's own item runs whatever query was chosen last.
     m_handlers.Bind(QStringLiteral("FileExportToHTML"), [this] {
@@ -101,4 +96,90 @@ void NotesWindow::ExportReportHTML()
 void NotesWindow::ExportReportToExcel()
 {
     ::ExportReportToExcel(CurrentReportInput());
+}
+
+void PrintReports(const ReportInput& input)
+{
+    WorkProgress progress;
+    const ReportRows result = ReportWork::ReadRows(input, progress);
+    if (result.status == ReportRows::Status::Cancelled)
+        return;
+    if (result.status != ReportRows::Status::Read) {
+        ShowMessage(result.Message());
+        return;
+    }
+    const std::unique_ptr<QPrinter> printer = Dialogs::Current().ChoosePrinter();
+    if (!printer)
+        return;
+    // Painting on a printer away from the user-interface thread is supported.
+    const auto error =
+        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
+    if (error && !progress.Cancelled())
+        ShowMessage(QStringLiteral("Print failed: ") + *error);
+}
+
+void ExportReportPDF(const ReportInput& input)
+{
+    const std::optional<QString> path =
+        Dialogs::Current().SaveFile(FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"));
+    if (!path)
+        return;
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
+        return WritePdfReport(*path, input.Name, rows, &progress);
+    });
+    if (end.status == ReportWork::End::Status::Failed)
+        ShowMessage(end.message);
+    if (end.status != ReportWork::End::Status::Done)
+        return;
+    window_PDFView* view = window_PDFView::Instance();
+    view->LoadPDF(*path);
+    view->Show();
+}
+
+void ExportReportHTML(const ReportInput& input)
+{
+    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
+    if (!path)
+        return;
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
+        return WriteHtmlReport(*path, input.Name, rows, &progress);
+    });
+    if (end.status == ReportWork::End::Status::Failed)
+        ShowMessage(end.message);
+    if (end.status != ReportWork::End::Status::Done)
+        return;
+    Dialogs::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
+}
+
+void ExportReportToExcel(const ReportInput& input)
+{
+    if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
+        ShowMessage(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
+        return;
+    }
+    WorkProgress progress;
+    const ReportRows result = ReportWork::ReadRows(input, progress);
+    if (result.status == ReportRows::Status::Cancelled)
+        return;
+    if (result.status != ReportRows::Status::Read) {
+        ShowMessage((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
+                                                                        : u"Query failed: "_s)
+                    + result.error);
+        return;
+    }
+    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
+    if (!path)
+        return;
+    const SpreadsheetResult written = ReportWork::WriteRows(
+        progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
+    if (written.failure) {
+        if (!progress.Cancelled())
+            ShowMessage(*written.failure);
+        return;
+    }
+    ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
+    if (!written.changedCells.isEmpty())
+        ShowMessage(ChangesMessage(written.changedCells));
 }

@@ -1,15 +1,10 @@
 #include "reports/HtmlReport.h"
 
-#include "core/FileTypes.h"
 #include "core/Note.h"
 #include "core/WorkProgress.h"
 #include "core/WholeFile.h"
-#include "reports/ReportWork.h"
-#include "widgets/Dialogs.h"
 
-#include <QFileInfo>
 #include <QStringEncoder>
-#include <QUrl>
 
 #include <array>
 #include <charconv>
@@ -164,21 +159,4 @@ std::optional<QString> WriteHtmlReport(const QString& path, const QString& name,
     if (const auto error = WriteWholeFile(path, page))
         return error->message;
     return std::nullopt;
-}
-
-void ExportReportHTML(const ReportInput& input)
-{
-    Dialogs& dialogs = Dialogs::Current();
-    const auto path = dialogs.SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
-    if (!path)
-        return;
-    WorkProgress progress;
-    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
-        return WriteHtmlReport(*path, input.Name, rows, &progress);
-    });
-    if (end.status == ReportWork::End::Status::Failed)
-        dialogs.Message(end.message);
-    if (end.status != ReportWork::End::Status::Done)
-        return;
-    dialogs.OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
 }

@@ -20,6 +20,3 @@ QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows, Wor
 // never when progress is cancelled; the reason when it could not.
 std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
                                        WorkProgress* progress = nullptr);
-
-// The HTML report command: save dialog, rows, page, then the page opened.
-void ExportReportHTML(const ReportInput& input);

@@ -1,6 +1,6 @@
 #include "reports/PageSurface.h"
 
-#include "widgets/Appearance.h"
+#include "core/FontFallback.h"
 
 #include <QPagedPaintDevice>
 #include <QTextLayout>

@@ -6,11 +6,6 @@
 
 class WorkProgress;
 
-// The PDF report: asks for a file in the save dialog, reads the rows, writes
-// the file and shows it in the preview window. Failures end it with a
-// message; a cancel silently.
-void ExportReportPDF(const ReportInput& input);
-
 // Writes the rows as a PDF file of Letter pages. The file is replaced only
 // when the whole document was written; never when progress is cancelled.
 // Returns the reason when it failed.

@@ -4,7 +4,6 @@
 #include "core/WorkProgress.h"
 #include "reports/PageSurface.h"
 
-#include <QPrinter>
 #include <QTextLayout>
 
 #include <cmath>
@@ -107,7 +106,8 @@ void ReportLayout::DrawRecordBlock(const ReportRow& row)
 }
 
 std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
-                                  DatePlacement dates, const TextMeasure* measure, WorkProgress* progress)
+                                  DatePlacement dates, const TextMeasure* measure, WorkProgress* progress,
+                                  const std::function<void()>& abandon)
 {
     try {
         PageSurface page(device);
@@ -116,10 +116,8 @@ std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name
         ReportLayout layout(page, measure ? *measure : page.Measure(), name, dates);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (!KeepGoing(progress, i, rows.size())) {
-                // Aborting a printer's job prints none of it, where the platform
-                // supports that; a file being written is discarded by its writer.
-                if (auto* printer = dynamic_cast<QPrinter*>(&device))
-                    printer->abort();
+                if (abandon)
+                    abandon();
                 return QStringLiteral("cancelled");
             }
             layout.DrawRecordBlock(rows[i]);

@@ -2,6 +2,7 @@
 
 #include "reports/ReportQuery.h"
 
+#include <functional>
 #include <optional>
 
 class PageSurface;
@@ -50,7 +51,8 @@ private:
 
 // Draws the whole report on a printer or PDF writer, measuring on the page
 // itself or, when given, on measure. Counts the rows drawn into progress, when
-// given, and fails when it is cancelled. Returns the reason when it failed.
+// given, and fails when it is cancelled, calling abandon first while the
+// page is still open. Returns the reason when it failed.
 std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
                                   DatePlacement dates, const TextMeasure* measure = nullptr,
-                                  WorkProgress* progress = nullptr);
+                                  WorkProgress* progress = nullptr, const std::function<void()>& abandon = {});

@@ -1,17 +1,13 @@
 #include "reports/SpreadsheetReport.h"
 
-#include "core/FileTypes.h"
 #include "core/Note.h"
 #include "core/Numbers.h"
 #include "core/WholeFile.h"
 #include "core/WorkProgress.h"
-#include "reports/ReportWork.h"
-#include "widgets/Dialogs.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <unzip.h>
 #include <xlsxwriter.h>
@@ -239,15 +235,6 @@ SpreadsheetResult Failed(const QString& reason)
     return {u"Export failed: "_s + reason, {}};
 }
 
-QString ChangesMessage(const QStringList& cells)
-{
-    constexpr qsizetype Listed = 10;
-    QString text = u"Some cells were changed to fit the workbook:\n"_s + cells.mid(0, Listed).join(u'\n');
-    if (cells.size() > Listed)
-        text += u"\n... and %1 more"_s.arg(cells.size() - Listed);
-    return text;
-}
-
 }
 
 int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row)
@@ -303,36 +290,4 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
     if (const auto error = file.Commit())
         return Failed(error->message);
     return {std::nullopt, sheet.changedCells};
-}
-
-void ExportReportToExcel(const ReportInput& input)
-{
-    Dialogs& dialogs = Dialogs::Current();
-    if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
-        dialogs.Message(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
-        return;
-    }
-    WorkProgress progress;
-    const ReportRows result = ReportWork::ReadRows(input, progress);
-    if (result.status == ReportRows::Status::Cancelled)
-        return;
-    if (result.status != ReportRows::Status::Read) {
-        dialogs.Message((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
-                                                                             : u"Query failed: "_s)
-                        + result.error);
-        return;
-    }
-    const auto path = dialogs.SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
-    if (!path)
-        return;
-    const SpreadsheetResult written = ReportWork::WriteRows(
-        progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
-    if (written.failure) {
-        if (!progress.Cancelled())
-            dialogs.Message(*written.failure);
-        return;
-    }
-    dialogs.Message(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
-    if (!written.changedCells.isEmpty())
-        dialogs.Message(ChangesMessage(written.changedCells));
 }

@@ -26,6 +26,3 @@ struct SpreadsheetResult {
 // complete, never when progress is cancelled; counts the rows into progress.
 SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
                                          WorkProgress* progress = nullptr);
-
-// The spreadsheet report command: rows, save dialog, workbook, messages.
-void ExportReportToExcel(const ReportInput& input);

@@ -1,5 +1,7 @@
 #include "widgets/Appearance.h"
 
+#include "core/FontFallback.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -18,15 +20,6 @@ QFont SystemFont(int size, bool bold)
     font.setPixelSize(size);
     font.setBold(bold);
     return font;
-}
-
-QFont WithFallback(const QFont& font, const QString& family)
-{
-    QFont result = font;
-    // A family list skips names that are only the system's aliases (as
-    // "Helvetica" often is), so it starts with the face the font stands for.
-    result.setFamilies({QFontInfo(font).family(), family});
-    return result;
 }
 
 void PreferColourEmoji()

@@ -14,10 +14,6 @@ class QWidget;
 // fixed layouts were measured that way, and point sizes would overflow them.
 QFont SystemFont(int size, bool bold = false);
 
-// The font with a family to take the characters its face lacks from,
-// before the system's own fallbacks.
-QFont WithFallback(const QFont& font, const QString& family);
-
 // Makes the application's font take emoji from the colour emoji font: the
 // system's own fallback may pick the outline one the printed pages need.
 void PreferColourEmoji();

@@ -2,7 +2,7 @@
 #include "core/FileCopy.h"
 #include "core/NoteStore.h"
 #include "mainwindow/NotesWindow.h"
-#include "reports/window_PDFView.h"
+#include "preview/window_PDFView.h"
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"

@@ -2,7 +2,7 @@
 #include "about/winLicense.h"
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/NotesWindow.h"
-#include "reports/window_PDFView.h"
+#include "preview/window_PDFView.h"
 #include "support/AppTestMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TopLevelWindows.h"

@@ -1,8 +1,8 @@
 // Writes one report file over and over, so a test can kill it at any instant
 // and check what is left beside the file.
+#include "printing/PrintedReport.h"
 #include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
-#include "reports/PrintedReport.h"
 #include "reports/SpreadsheetReport.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
 #include "core/FileTypes.h"
+#include "mainwindow/ReportCommands.h"
 #include "reports/SpreadsheetReport.h"
 #include "support/ReportTest.h"
 #include "support/StoreFixtures.h"

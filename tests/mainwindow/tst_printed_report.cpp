@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "mainwindow/ReportCommands.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"

@@ -4,8 +4,9 @@
 // dialogs from a script, and reads what they drew back from the PDF.
 
 #include "core/NoteStore.h"
+#include "mainwindow/ReportCommands.h"
+#include "printing/PrintedReport.h"
 #include "reports/PdfReport.h"
-#include "reports/PrintedReport.h"
 #include "reports/ReportQuery.h"
 #include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "reports/window_PDFView.h"
+#include "preview/window_PDFView.h"
 
 #include "widgets/Appearance.h"
 

@@ -1,9 +1,7 @@
-#include "reports/PrintedReport.h"
+#include "printing/PrintedReport.h"
 
 #include "core/WholeFile.h"
 #include "reports/ReportLayout.h"
-#include "reports/ReportWork.h"
-#include "widgets/Dialogs.h"
 
 #include <QPrinter>
 
@@ -15,7 +13,10 @@ namespace {
 std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
                              WorkProgress* progress)
 {
-    const auto error = DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress);
+    // A cancel aborts the printer's job, which then prints none of it where the
+    // platform supports that; a file being written is discarded by its writer.
+    const auto error =
+        DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress, [&printer] { printer.abort(); });
     if (!error && printer.printerState() == QPrinter::Error)
         return QStringLiteral("the printer reported an error");
     return error;
@@ -63,26 +64,6 @@ std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const
     return std::nullopt;
 }
 
-}
-
-void PrintReports(const ReportInput& input)
-{
-    WorkProgress progress;
-    const ReportRows result = ReportWork::ReadRows(input, progress);
-    if (result.status == ReportRows::Status::Cancelled)
-        return;
-    if (result.status != ReportRows::Status::Read) {
-        ShowMessage(result.Message());
-        return;
-    }
-    const std::unique_ptr<QPrinter> printer = Dialogs::Current().ChoosePrinter();
-    if (!printer)
-        return;
-    // Painting on a printer away from the user-interface thread is supported.
-    const auto error =
-        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
-    if (error && !progress.Cancelled())
-        ShowMessage(QStringLiteral("Print failed: ") + *error);
 }
 
 std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,

@@ -1,4 +1,4 @@
-#include "reports/window_PDFView.h"
+#include "preview/window_PDFView.h"
 #include "support/WidgetsTestMain.h"
 
 #include <QKeySequence>

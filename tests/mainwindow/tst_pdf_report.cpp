@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "core/FileTypes.h"
-#include "reports/window_PDFView.h"
+#include "mainwindow/ReportCommands.h"
+#include "preview/window_PDFView.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"

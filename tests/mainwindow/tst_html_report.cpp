@@ -1,4 +1,5 @@
 #include "core/FileTypes.h"
+#include "mainwindow/ReportCommands.h"
 #include "reports/HtmlReport.h"
 #include "support/ReportFailureRows.h"
 #include "support/ReportTest.h"

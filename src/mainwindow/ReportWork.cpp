@@ -1,4 +1,4 @@
-#include "reports/ReportWork.h"
+#include "mainwindow/ReportWork.h"
 
 ReportRows ReportWork::ReadRows(const ReportInput& input, WorkProgress& progress)
 {
