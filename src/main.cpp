@@ -8,8 +8,9 @@
 int main(int argc, char** argv)
 {
     TuneAllocator();
-    // Past a file-size limit (ulimit -f) a write would end the program; this
-    // way it fails with "File too large", which the write's message tells.
+    // A write past the file-size limit (ulimit -f) raises SIGXFSZ, which kills
+    // the program; ignored, the write fails with EFBIG ("File too large") and
+    // the user is told so.
     std::signal(SIGXFSZ, SIG_IGN);
     FileTypeGroups1::Create();
     App app(argc, argv);

@@ -52,7 +52,8 @@ std::optional<FileError> RenameOver(const QString& from, const QString& to)
 QString LinkTarget(const QString& path)
 {
     QString target = path;
-    // Bounded, as the system bounds it: a loop of links ends somewhere unopenable.
+    // At most 40 links, as many as Linux follows when it opens a path. In a loop
+    // of links this returns a link, which then fails to open (ELOOP).
     for (int depth = 0; depth < 40 && QFileInfo(target).isSymLink(); ++depth)
         target = QFileInfo(target).symLinkTarget();
     return target;

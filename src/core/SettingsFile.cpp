@@ -35,7 +35,8 @@ ReadResult Read(const QString& path)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 
-    // Stateless: a sequence cut off at the end of the line is an error too.
+    // Stateless, so a UTF-8 sequence cut off at the end of the line is an error
+    // instead of being held back for bytes that never come.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
     if (utf8.hasError()) {

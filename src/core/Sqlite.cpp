@@ -12,7 +12,8 @@ SqliteError::SqliteError(const QString& message) : std::runtime_error(message.to
 
 static QString errorOf(sqlite3* db)
 {
-    // Only a stop check interrupts a statement; SQLite's word for it says nothing.
+    // Only a stop check interrupts a statement, and SQLite's own message for that
+    // is just "interrupted".
     if (sqlite3_errcode(db) == SQLITE_INTERRUPT)
         return QStringLiteral("the query ran too long and was stopped");
     return QString::fromUtf8(sqlite3_errmsg(db));

@@ -22,9 +22,10 @@ MainMenuBar::MainMenuBar()
 {
     setObjectName(QStringLiteral("MainMenuBar"));
     auto addReportSubmenu = [&](const ReportSubmenu& submenu, int index = -1) {
-        AddItem("FileMenu", submenu.parent, submenu.caption, {}, index);
+        const QString parent = QString::fromLatin1(submenu.parent);
+        AddItem("FileMenu", parent, QString::fromLatin1(submenu.caption), {}, index);
         for (size_t i = 0; i < submenu.items.size(); ++i)
-            AddItem(submenu.parent, submenu.items[i], ReportCaptions[i]);
+            AddItem(parent, QString::fromLatin1(submenu.items[i]), QString::fromLatin1(ReportCaptions[i]));
     };
 
     AddItem({}, "FileMenu", "&File");

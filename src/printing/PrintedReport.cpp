@@ -13,8 +13,8 @@ namespace {
 std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
                              WorkProgress* progress)
 {
-    // Where the platform can, a cancelled job goes nowhere; a file is left
-    // to its writer to throw away.
+    // A cancel aborts the printer's job, which then prints none of it where the
+    // platform supports that; a file being written is discarded by its writer.
     const auto error =
         DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress, [&printer] { printer.abort(); });
     if (!error && printer.printerState() == QPrinter::Error)
@@ -40,8 +40,9 @@ bool Complete(const WholeFile& file)
     return number && ::pread(file.descriptor(), found.data(), 4, off_t(table)) == 4 && found == "xref";
 }
 
-// Printing into a file goes into a file without a name beside it, which
-// replaces it only when whole; a cancelled one just goes.
+// Printing into a file writes a file without a name in the chosen file's
+// folder, which replaces the chosen file only when complete; a cancelled or
+// failed print discards it.
 std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
                                    WorkProgress* progress)
 {

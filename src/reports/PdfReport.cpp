@@ -24,7 +24,7 @@ std::optional<QString> WritePdfReport(const QString& path, const QString& name, 
     }
     if (!error && progress && progress->Cancelled())
         error = QStringLiteral("cancelled");
-    // Without Commit the file, which has no name, just goes.
+    // Returning without Commit discards the file: a WholeFile never put in place is deleted.
     if (error)
         return error;
     if (const auto failed = file.Commit())

@@ -374,7 +374,8 @@ private slots:
 
         dialogs->fileAnswers = {chosen};
         QVERIFY(!run(command));
-        const QString prefix = command == Command::Restore ? "Could not open database: " : "Backup failed: ";
+        const QString prefix = command == Command::Restore ? QStringLiteral("Could not open database: ")
+                                                           : QStringLiteral("Backup failed: ");
         QCOMPARE(dialogs->messages, QStringList{prefix + "Notes.sqlite" + suffix + " is not a regular file"});
         QCOMPARE(KindOf(source + suffix), QString("pipe"));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
@@ -659,7 +660,7 @@ private:
     {
         NotesWindow* window = NotesWindow::Existing();
         const char* item = command == Command::Backup ? "FileBackupData" : "FileRestoreData";
-        return window->Handlers().Dispatch(window->MenuItem(item));
+        return window->Handlers().Dispatch(window->MenuItem(QString::fromLatin1(item)));
     }
 
     static bool sameNote(const Note& a, const Note& b)

@@ -27,7 +27,7 @@ const QStringList Writers{"html", "pdf", "workbook", "print"};
 
 QString Suffix(const QString& writer)
 {
-    return writer == "html" ? ".html" : writer == "workbook" ? ".xlsx" : ".pdf";
+    return QString::fromLatin1(writer == "html" ? ".html" : writer == "workbook" ? ".xlsx" : ".pdf");
 }
 
 // Whether path holds a whole report of the writer.
@@ -79,7 +79,7 @@ class tst_report_files : public ReportTest {
 
     static QString failurePrefix(const QString& writer)
     {
-        return writer == "print" ? "Print failed: " : "Export failed: ";
+        return QString::fromLatin1(writer == "print" ? "Print failed: " : "Export failed: ");
     }
 
     static void addWriterColumn()

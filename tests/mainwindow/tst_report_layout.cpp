@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(pages.size(), 1);
         const PdfPage& page = pages[0];
         QList<double> lines;
-        for (const char* title : {"Minus", "Odd", "Same", "Ninth"})
+        for (const QString& title : QStringList{"Minus", "Odd", "Same", "Ninth"})
             lines.append(page.Word(title).Baseline());
         QVERIFY(std::is_sorted(lines.begin(), lines.end()));
         QCOMPARE(textsAt(page, lines[0]), QStringList({"Pri:", "-1", "Cat:", "Idea", "Title:", "Minus"}));

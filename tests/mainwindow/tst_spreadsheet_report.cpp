@@ -203,7 +203,7 @@ private slots:
         store({note});
         exportTo(target(), QString());
         const XlsxReader book(target());
-        for (const char* name : {"B2", "E2"}) {
+        for (const QString& name : QStringList{"B2", "E2"}) {
             QVERIFY(book.cells.contains(name));
             QCOMPARE(book.cells.value(name).value, QString());
             QCOMPARE(book.StyleOf(name).borders, QStringList(4, "thin"));

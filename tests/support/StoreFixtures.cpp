@@ -214,7 +214,7 @@ QString KindOf(const QString& path)
         return "device";
     if (S_ISLNK(info.st_mode))
         return "link";
-    return S_ISREG(info.st_mode) ? "file" : "other";
+    return S_ISREG(info.st_mode) ? QStringLiteral("file") : QStringLiteral("other");
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

@@ -31,7 +31,7 @@ private slots:
     void segments_selectAndDeselect()
     {
         SegmentedControl control;
-        for (const char* caption : {"A", "B", "C"})
+        for (const QString& caption : QStringList{"A", "B", "C"})
             control.AddSegment(caption, 40, false);
         control.SelectSegment(0);
         control.SelectSegment(2);
@@ -78,7 +78,7 @@ private slots:
     {
         SegmentedControl control;
         control.resize(300, 24);
-        for (const char* caption : {"A", "B", "C"})
+        for (const QString& caption : QStringList{"A", "B", "C"})
             control.AddSegment(caption, 100, false);
         control.show();
         QVERIFY(QTest::qWaitForWindowExposed(&control));
