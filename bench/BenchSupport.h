@@ -45,10 +45,16 @@ inline NoteList generate(int count)
 // words with accents, CJK and emoji among plain ones.
 inline NoteList variedNotes(int count)
 {
-    static const char16_t* const words[] = {u"plan", u"the", u"report", u"caf\u00e9", u"na\u00efve", u"Gr\u00f6\u00dfe",
-                                            u"fa\u00e7ade", u"\u65e5\u672c\u8a9e", u"\u9032\u6357", u"\u5831\u544a",
-                                            u"\U0001F600", u"\U0001F680", u"item", u"review", u"budget", u"d\u00e9j\u00e0",
-                                            u"\u00e9t\u00e9", u"meeting", u"\uc9c4\ud589", u"and"};
+    static const char16_t* const words[] = {u"plan",          u"the",
+                                            u"report",        u"caf\u00e9",
+                                            u"na\u00efve",    u"Gr\u00f6\u00dfe",
+                                            u"fa\u00e7ade",   u"\u65e5\u672c\u8a9e",
+                                            u"\u9032\u6357",  u"\u5831\u544a",
+                                            u"\U0001F600",    u"\U0001F680",
+                                            u"item",          u"review",
+                                            u"budget",        u"d\u00e9j\u00e0",
+                                            u"\u00e9t\u00e9", u"meeting",
+                                            u"\uc9c4\ud589",  u"and"};
     quint64 state = 0x9e3779b97f4a7c15ULL;
     const auto next = [&state](quint32 range) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;

@@ -17,9 +17,9 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -68,12 +68,23 @@ void AppendEncoded(std::string& out, const std::string& text, bool lineBreaks = 
 {
     for (size_t i = 0; i < text.size(); ++i) {
         switch (text[i]) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += lineBreaks && (i == 0 || text[i - 1] != '\r') ? "<br>" : "\n"; break;
-        default: out += text[i];
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += lineBreaks && (i == 0 || text[i - 1] != '\r') ? "<br>" : "\n";
+            break;
+        default:
+            out += text[i];
         }
     }
 }
@@ -154,8 +165,8 @@ void FloorXlsx(const QString& path, const std::string& name, const std::vector<F
     lxw_format* header = workbook_add_format(workbook);
     format_set_border(header, LXW_BORDER_THICK);
     format_set_bold(header);
-    const char* headers[] = {"Priority", "Category", "Title", "Details", "Stage", "Progress",
-                             "Entry Date", "Due Date", "Started Date", "Completion Date"};
+    const char* headers[] = {"Priority", "Category",   "Title",    "Details",      "Stage",
+                             "Progress", "Entry Date", "Due Date", "Started Date", "Completion Date"};
     for (lxw_col_t column = 0; column < 10; ++column)
         worksheet_write_string(sheet, 0, column, headers[column], header);
     worksheet_write_string(sheet, 0, 11, ("Name = " + name).c_str(), header);
@@ -201,11 +212,11 @@ template <class Ours, class Floor>
 Timing Time(int runs, const QString& path, const QString& floorPath, Ours ours, Floor floor)
 {
     const QString scratch = floorPath + QStringLiteral(".tmp");
-    const std::vector<double> ms = Bench::fastestByTurns(runs, {{[&] { ours(path); }}, {[&] { floor(floorPath); }},
-                                                                {[&] {
-                                                                    floor(scratch);
-                                                                    SyncAndRename(scratch, floorPath);
-                                                                }}});
+    const std::vector<double> ms =
+        Bench::fastestByTurns(runs, {{[&] { ours(path); }}, {[&] { floor(floorPath); }}, {[&] {
+                                         floor(scratch);
+                                         SyncAndRename(scratch, floorPath);
+                                     }}});
     return {ms[0], ms[1], ms[2]};
 }
 

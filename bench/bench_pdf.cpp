@@ -148,13 +148,17 @@ void drawPlan(QPagedPaintDevice& device, const Plan& plan)
             device.newPage();
         for (const Op& op : plan[page]) {
             switch (op.kind) {
-            case Op::Plain: g.drawText(op.at, op.text); break;
+            case Op::Plain:
+                g.drawText(op.at, op.text);
+                break;
             case Op::Bold:
                 g.setFont(bold);
                 g.drawText(op.at, op.text);
                 g.setFont(plain);
                 break;
-            case Op::Rule: g.drawLine(op.at, QPointF(op.endX, op.at.y())); break;
+            case Op::Rule:
+                g.drawLine(op.at, QPointF(op.endX, op.at.y()));
+                break;
             case Op::ThinRule:
                 QPen pen = g.pen();
                 pen.setWidthF(0.5);
@@ -274,8 +278,9 @@ int main(int argc, char** argv)
         int count;
         int runs;
     };
-    for (const Case& c : {Case{"pdf", false, 1000, 5}, Case{"pdf", false, 10000, 3}, Case{"pdf", true, 10000, 3},
-                          Case{"print", true, 10000, 3}, Case{"pdf", true, 100000, 1}, Case{"print", true, 100000, 1}}) {
+    for (const Case& c :
+         {Case{"pdf", false, 1000, 5}, Case{"pdf", false, 10000, 3}, Case{"pdf", true, 10000, 3},
+          Case{"print", true, 10000, 3}, Case{"pdf", true, 100000, 1}, Case{"print", true, 100000, 1}}) {
         const QList<ReportRow> rows = Bench::reportRows(c.varied, c.count);
         const bool print = qstrcmp(c.report, "print") == 0;
         double ours = 1e300;
@@ -285,9 +290,9 @@ int main(int argc, char** argv)
             const FloorRun next = runFloor(QString::fromLatin1(c.report), c.varied, c.count, floor);
             bare = {std::min(bare.ms, next.ms), next.pages};
         }
-        std::printf("%8d  %-8s %-6s %10.1f %10.1f %7.2f %12.1f %12.1f %7d\n", c.count,
-                    c.varied ? "varied" : "uniform", c.report, ours, bare.ms, ours / bare.ms, ours / c.count * 1000,
-                    bare.ms / c.count * 1000, bare.pages);
+        std::printf("%8d  %-8s %-6s %10.1f %10.1f %7.2f %12.1f %12.1f %7d\n", c.count, c.varied ? "varied" : "uniform",
+                    c.report, ours, bare.ms, ours / bare.ms, ours / c.count * 1000, bare.ms / c.count * 1000,
+                    bare.pages);
         std::fflush(stdout);
     }
     return 0;

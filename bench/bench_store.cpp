@@ -66,7 +66,9 @@ void floorInsert(const QString& path, const std::vector<Row>& rows)
 size_t floorRead(const QString& path)
 {
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr), db);
+    check(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr),
+        db);
     sqlite3_stmt* query = nullptr;
     check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
     size_t touched = 0;
@@ -95,7 +97,9 @@ size_t floorMaterialise(const QString& path, int count, std::vector<Materialised
 {
     into.reserve(size_t(count));
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr), db);
+    check(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr),
+        db);
     sqlite3_stmt* query = nullptr;
     check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
     while (sqlite3_step(query) == SQLITE_ROW) {
@@ -146,10 +150,10 @@ int main(int argc, char** argv)
             runs, {{[&] { NoteStore::Rewrite(path, notes); }}, {[&] { floorInsert(floorPath, rows); }}});
         // What a load made is freed outside the timing.
         NoteStore::LoadResult loaded;
-        const std::vector<double> reads = Bench::fastestByTurns(
-            runs, {{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }},
-                   {[&] { floorRead(floorPath); }},
-                   {[&] { floorMaterialise(floorPath, count, kept); }, [&] { kept = {}; }}});
+        const std::vector<double> reads =
+            Bench::fastestByTurns(runs, {{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }},
+                                         {[&] { floorRead(floorPath); }},
+                                         {[&] { floorMaterialise(floorPath, count, kept); }, [&] { kept = {}; }}});
         if (loaded.notes.size() != count)
             return 1;
         const double rewrite = writes[0], insertFloor = writes[1];

@@ -72,7 +72,8 @@ protected:
         if (event->type() == QEvent::Paint && window && watched == window->NotesList()->viewport() && !m_seen) {
             m_seen = true;
             // Queued, so it runs once this paint has finished.
-            QMetaObject::invokeMethod(this, [this] { report(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { report(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -117,8 +118,9 @@ class StartUp {
 public:
     StartUp(const QString& program, int count) : m_program(program)
     {
-        const QString folder = QDir(m_data.path()).filePath(QString::fromUtf16(DataFolder::CompanyFolderName) + '/'
-                                                            + QLatin1String(DataFolder::ProductName));
+        const QString folder = QDir(m_data.path())
+                                   .filePath(QString::fromUtf16(DataFolder::CompanyFolderName) + '/'
+                                             + QLatin1String(DataFolder::ProductName));
         if (!QDir().mkpath(folder)
             || NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), generate(count)))
             std::exit(1);
@@ -181,9 +183,9 @@ int main(int argc, char** argv)
     // The whole command, from the button to the repainted list, by turns
     // with the rewrite alone.
     const Bench::Step rewrite{[&] { app.RewriteStore(); }};
-    for (const auto& [name, button] : {std::pair{"add", window->AddNoteButton()},
-                                       std::pair{"edit", window->EditNoteButton()},
-                                       std::pair{"remove", window->RemoveNoteButton()}}) {
+    for (const auto& [name, button] :
+         {std::pair{"add", window->AddNoteButton()}, std::pair{"edit", window->EditNoteButton()},
+          std::pair{"remove", window->RemoveNoteButton()}}) {
         const Bench::Step command{[&] {
             window->NotesList()->SetSelectedRowIndex(Many / 2);
             button->click();

@@ -111,10 +111,8 @@ void winAbout::Opening()
 {
     m_lblProgramName->setText(ProgramName());
     const QVersionNumber version = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    m_lblVersionNumber->setText(QStringLiteral("%1.%2.%3")
-                                    .arg(version.majorVersion())
-                                    .arg(version.minorVersion())
-                                    .arg(version.microVersion()));
+    m_lblVersionNumber->setText(
+        QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion()));
     m_lblCopywrite->setText(QStringLiteral("\u00A9 2025 %1\nAll rights reserved.\nDonationware: free to use.")
                                 .arg(QString::fromUtf8(Maker::AuthorName)));
 }

@@ -10,8 +10,8 @@
 
 #include <array>
 #include <cerrno>
-#include <string_view>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,8 +70,8 @@ bool inWalMode(const QString& path)
     const Descriptor in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     std::array<char, 20> header{};
     return in.fd >= 0 && ::read(in.fd, header.data(), header.size()) == ssize_t(header.size())
-        && std::string_view(header.data(), 16) == std::string_view("SQLite format 3\0", 16)
-        && (header[18] == 2 || header[19] == 2);
+           && std::string_view(header.data(), 16) == std::string_view("SQLite format 3\0", 16)
+           && (header[18] == 2 || header[19] == 2);
 }
 
 qint64 fileSize(const QString& path)
@@ -103,8 +103,7 @@ struct FileCopy::ByteCount {
 };
 
 // Copies all of the file at `from` to `out`.
-std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const QString& destination,
-                                             ByteCount& count)
+std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const QString& destination, ByteCount& count)
 {
     const QString cannotRead = QStringLiteral("cannot read ") + native(from);
     // Never waits on a pipe put in the file's place after the checks.
@@ -164,8 +163,8 @@ std::optional<FileError> FileCopy::copySideFiles(ByteCount& count)
     for (qsizetype i = 0; i < 2; ++i) {
         if (!exists(from[i]))
             continue;
-        const Descriptor out(::open(QFile::encodeName(to[i]).constData(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const Descriptor out(
+            ::open(QFile::encodeName(to[i]).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (out.fd < 0)
             return FileError::fromErrno(QStringLiteral("cannot write ") + native(to[i]), errno);
         if (auto error = copyBytes(from[i], out.fd, to[i], count))

@@ -24,8 +24,7 @@ public:
     enum class Step { Open, Rename };
     using Hook = std::function<std::optional<FileError>(Step)>;
 
-    FileCopy(const QString& source, const QString& destination, Beside beside = Beside::LinkTarget,
-             Hook hook = {});
+    FileCopy(const QString& source, const QString& destination, Beside beside = Beside::LinkTarget, Hook hook = {});
     FileCopy(const FileCopy&) = delete;
     FileCopy& operator=(const FileCopy&) = delete;
 

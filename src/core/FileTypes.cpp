@@ -38,18 +38,32 @@ void Create()
     static const bool created = [] {
         types() = {
             FileType{"Spreadsheet/Excel", ".xlsx", "", "XLSX", "", "", "", true},
-            FileType{"Document/pdf", ".pdf", "", "PDF ", "", "public.data, public.composite-content", "com.adobe.pdf", true},
+            FileType{"Document/pdf", ".pdf", "", "PDF ", "", "public.data, public.composite-content", "com.adobe.pdf",
+                     true},
             FileType{"text/html", ".html;.htm", "", "TEXT", "", "", "public.html", true},
-            FileType{"Data/SQLite", ".sqlite", "application/vnd.sqlite3", "", "", "public.database", "vnd.sqlite3", true},
+            FileType{"Data/SQLite", ".sqlite", "application/vnd.sqlite3", "", "", "public.database", "vnd.sqlite3",
+                     true},
         };
         return true;
     }();
     Q_UNUSED(created);
 }
 
-const FileType& Excel() { return type(ExcelType); }
-const FileType& Pdf() { return type(PdfType); }
-const FileType& Html() { return type(HtmlType); }
-const FileType& SQLite() { return type(SQLiteType); }
+const FileType& Excel()
+{
+    return type(ExcelType);
+}
+const FileType& Pdf()
+{
+    return type(PdfType);
+}
+const FileType& Html()
+{
+    return type(HtmlType);
+}
+const FileType& SQLite()
+{
+    return type(SQLiteType);
+}
 
 }

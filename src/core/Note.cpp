@@ -21,7 +21,13 @@ static QString nameOf(const QStringList& names, qint64 code)
     return code >= 0 && code < names.size() ? names.at(static_cast<int>(code)) : QString();
 }
 
-QString CategoryName(qint64 code) { return nameOf(CategoryNames(), code); }
-QString StageName(qint64 code) { return nameOf(StageNames(), code); }
+QString CategoryName(qint64 code)
+{
+    return nameOf(CategoryNames(), code);
+}
+QString StageName(qint64 code)
+{
+    return nameOf(StageNames(), code);
+}
 
 }

@@ -52,8 +52,7 @@ struct FieldIndexes {
 
     static FieldIndexes Parameters(const SqliteStatement& insert)
     {
-        return FieldIndexes(
-            [&](const char* name) { return insert.parameterIndex((std::string(":") + name).c_str()); });
+        return FieldIndexes([&](const char* name) { return insert.parameterIndex((std::string(":") + name).c_str()); });
     }
 };
 
@@ -248,9 +247,8 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
 
 ReadBounds::ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_limits(limits)
 {
-    db.setStopCheck(StepsPerCheck, [this] {
-        return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
-    });
+    db.setStopCheck(StepsPerCheck,
+                    [this] { return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow; });
 }
 
 void ReadBounds::Count(qint64 textChars)
@@ -326,7 +324,7 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const
         // Without a file beside it the old database can't be replaced.
         const bool replacing = QFileInfo::exists(path);
         return (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
-            + e.message();
+               + e.message();
     }
 
     if (auto failure = writeDatabase(temporary.path(), notes, hook))

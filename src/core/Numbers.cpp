@@ -16,8 +16,8 @@ qint64 ToInt64(QStringView text)
     }
     // The magnitude is gathered unsigned so the lowest value, whose
     // magnitude is one more than the highest, is reached exactly.
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
-                                   : quint64(std::numeric_limits<qint64>::max());
+    const quint64 limit =
+        negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
     quint64 magnitude = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         const unsigned digit = text[i].unicode() - u'0';

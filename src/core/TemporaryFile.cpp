@@ -96,9 +96,9 @@ std::optional<FileError> TemporaryFile::Sync(const QString& destination)
 std::optional<FileError> TemporaryFile::PutInPlace(const QString& destination)
 {
     if (auto error = Paths::RenameOver(m_path, destination))
-        return FileError{QStringLiteral("cannot replace %1: %2").arg(QDir::toNativeSeparators(destination),
-                                                                     error->message),
-                         error->number};
+        return FileError{
+            QStringLiteral("cannot replace %1: %2").arg(QDir::toNativeSeparators(destination), error->message),
+            error->number};
     Release();
     return std::nullopt;
 }

@@ -138,8 +138,7 @@ void EditNoteWindow::CreateControls()
     HideInactiveSelection(m_NoteDetailsArea);
     Place(m_NoteDetailsArea, "NoteDetailsArea", {31, 87, 749, 434}, L::Left | L::Top | L::Bottom);
 
-    m_lblCatagory =
-        NewLabel("lblCatagory", QStringLiteral("Category:"), {31, 533, 100, 20}, left, L::Left | L::Bottom);
+    m_lblCatagory = NewLabel("lblCatagory", QStringLiteral("Category:"), {31, 533, 100, 20}, left, L::Left | L::Bottom);
     m_NoteCategory = new SegmentedControl(this);
     Place(m_NoteCategory, "NoteCategory", {31, 556, 749, 24}, L::Left | L::Bottom);
     const QStringList categories = NoteCodes::CategoryNames();
@@ -162,16 +161,14 @@ void EditNoteWindow::CreateControls()
     m_NoteDueDateField->SetMouseDownHandler([this](int x, int y) { return NoteDueDateField_MouseDown(x, y); });
     m_lblStartedDate = NewLabel("lblStartedDate", QStringLiteral("Started Date:"), {803, 208, 100, 20}, right);
     m_NoteStartedDateField = NewTextField("NoteStartedDateField", {915, 208, 131, 24}, Qt::AlignHCenter, true);
-    m_NoteStartedDateField->SetMouseDownHandler(
-        [this](int x, int y) { return NoteStartedDateField_MouseDown(x, y); });
-    m_lblCompletionDate =
-        NewLabel("lblCompletionDate", QStringLiteral("Completion Date:"), {792, 244, 111, 20}, right);
+    m_NoteStartedDateField->SetMouseDownHandler([this](int x, int y) { return NoteStartedDateField_MouseDown(x, y); });
+    m_lblCompletionDate = NewLabel("lblCompletionDate", QStringLiteral("Completion Date:"), {792, 244, 111, 20}, right);
     m_NoteCompletionDateField = NewTextField("NoteCompletionDateField", {915, 244, 131, 24}, Qt::AlignHCenter, true);
     m_NoteCompletionDateField->SetMouseDownHandler(
         [this](int x, int y) { return NoteCompletionDateField_MouseDown(x, y); });
 
-    m_popNotePriorityField = NewDropDown("popNotePriorityField",
-                                         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {914, 30, 80, 22});
+    m_popNotePriorityField =
+        NewDropDown("popNotePriorityField", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {914, 30, 80, 22});
     m_lblProgress1 = NewLabel("lblProgress1", QStringLiteral("%"), {998, 100, 25, 20}, left);
     m_lblProgress1->setFont(SystemFont(14, true));
     ShrinkFontToFit(m_lblProgress1, m_lblProgress1->text(), 25);
@@ -322,11 +319,16 @@ void EditNoteWindow::ShowCalendarFor(qint64 field)
 TextField* EditNoteWindow::DateFieldTarget() const
 {
     switch (DateField) {
-    case 1: return m_NoteEntryDateField;
-    case 2: return m_NoteDueDateField;
-    case 3: return m_NoteStartedDateField;
-    case 4: return m_NoteCompletionDateField;
-    default: return nullptr;
+    case 1:
+        return m_NoteEntryDateField;
+    case 2:
+        return m_NoteDueDateField;
+    case 3:
+        return m_NoteStartedDateField;
+    case 4:
+        return m_NoteCompletionDateField;
+    default:
+        return nullptr;
     }
 }
 

@@ -60,11 +60,11 @@ MainMenuBar::MainMenuBar()
 
 // Menus and submenu parents are the menuAction() of a QMenu; the tree is
 // known up front, so a parent gets its QMenu when it is added.
-void MainMenuBar::AddItem(const QString& parent, const QString& name, const QString& caption,
-                          const QString& shortcut, int index)
+void MainMenuBar::AddItem(const QString& parent, const QString& name, const QString& caption, const QString& shortcut,
+                          int index)
 {
-    static const QStringList parents{"FileMenu", "EditMenu", "HelpMenu", "FilePrintReport", "FileExportToExcel",
-                                     "FileExporttoHTML", "FileExporttoPDF"};
+    static const QStringList parents{"FileMenu",          "EditMenu",         "HelpMenu",       "FilePrintReport",
+                                     "FileExportToExcel", "FileExporttoHTML", "FileExporttoPDF"};
     QAction* action = nullptr;
     if (parents.contains(name)) {
         QMenu* menu = parent.isEmpty() ? addMenu(caption) : Menu(parent)->addMenu(caption);

@@ -76,8 +76,7 @@ std::optional<QString> databaseLocation()
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
 // The copy is made away from the windows; a cancel ends it with no message.
-bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress,
-                     const FileCopy::Hook& hook)
+bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress, const FileCopy::Hook& hook)
 {
     if (!App::Instance().KeepUnreadableStoreAside(database))
         return false;
@@ -227,9 +226,18 @@ QAction* NotesWindow::MenuItem(const QString& name) const
     return MainMenuBar::Instance()->Item(name);
 }
 
-QAction* NotesWindow::FilePrintReport() const { return MenuItem(QStringLiteral("FilePrintReport")); }
-QAction* NotesWindow::FileSeparator1() const { return MenuItem(QStringLiteral("FileSeparator1")); }
-QAction* NotesWindow::FileQuit() const { return MenuItem(QStringLiteral("FileQuit")); }
+QAction* NotesWindow::FilePrintReport() const
+{
+    return MenuItem(QStringLiteral("FilePrintReport"));
+}
+QAction* NotesWindow::FileSeparator1() const
+{
+    return MenuItem(QStringLiteral("FileSeparator1"));
+}
+QAction* NotesWindow::FileQuit() const
+{
+    return MenuItem(QStringLiteral("FileQuit"));
+}
 
 QAction* NotesWindow::FileExportToExcel(int index) const
 {
@@ -299,7 +307,8 @@ bool NotesWindow::LoadNotesFromSQLite()
     return App::Instance().ReloadNotes([](const QString& path) {
         WorkProgress progress;
         progress.Begin(BusyWork::ItemsRead);
-        return BusyWork::Result(progress, [&] { return NoteStore::Load(path, {}, &progress); }, false);
+        return BusyWork::Result(
+            progress, [&] { return NoteStore::Load(path, {}, &progress); }, false);
     });
 }
 

@@ -164,9 +164,9 @@ void ExportReportToExcel(const ReportInput& input)
     if (result.status == ReportRows::Status::Cancelled)
         return;
     if (result.status != ReportRows::Status::Read) {
-        ShowMessage((result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s
-                                                                        : u"Query failed: "_s)
-                    + result.error);
+        ShowMessage(
+            (result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s : u"Query failed: "_s)
+            + result.error);
         return;
     }
     const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);

@@ -11,8 +11,8 @@ enum class ReportKind { Print, Excel, Html, Pdf };
 
 // The item captions of every report submenu, and the query selector each
 // item stands for: its category, 5 for all.
-inline constexpr std::array<const char*, 6> ReportCaptions{"All",            "Ideas Only", "Tasks Only",
-                                                           "Reminders Only", "Notes Only", "Projects Only"};
+inline constexpr std::array<const char*, 6> ReportCaptions{"All",        "Ideas Only",   "Tasks Only", "Reminders Only",
+                                                           "Notes Only", "Projects Only"};
 inline constexpr std::array<qint64, 6> ReportSelectors{5, 0, 1, 2, 3, 4};
 
 struct ReportSubmenu {

@@ -1,8 +1,8 @@
 #include "reports/HtmlReport.h"
 
 #include "core/Note.h"
-#include "core/WorkProgress.h"
 #include "core/WholeFile.h"
+#include "core/WorkProgress.h"
 
 #include <QStringEncoder>
 
@@ -24,15 +24,24 @@ void Encode(QStringView text, bool lineBreaks, Out&& out)
     for (qsizetype i = 0; i < text.size(); ++i) {
         QLatin1StringView entity;
         switch (text[i].unicode()) {
-        case u'&': entity = "&amp;"_L1; break;
-        case u'<': entity = "&lt;"_L1; break;
-        case u'>': entity = "&gt;"_L1; break;
-        case u'"': entity = "&quot;"_L1; break;
+        case u'&':
+            entity = "&amp;"_L1;
+            break;
+        case u'<':
+            entity = "&lt;"_L1;
+            break;
+        case u'>':
+            entity = "&gt;"_L1;
+            break;
+        case u'"':
+            entity = "&quot;"_L1;
+            break;
         case u'\n':
             if (lineBreaks)
                 entity = "<br>"_L1;
             break;
-        default: break;
+        default:
+            break;
         }
         if (entity.isEmpty())
             continue;
@@ -95,8 +104,7 @@ void AppendCard(PageText& page, const ReportRow& row)
                                "    <div class=\"card-details\">"_L1;
     page.Encoded(row.Details, true) << "</div>\n"
                                        "    <div class=\"card-footer\">Stage: "_L1
-                                    << StageName(row.Stage) << " | Progress: "_L1 << row.Progress
-                                    << "% | Entry: "_L1;
+                                    << StageName(row.Stage) << " | Progress: "_L1 << row.Progress << "% | Entry: "_L1;
     page.Encoded(row.EntryDate) << " | Due: "_L1;
     page.Encoded(row.DueDate) << "<br>Started: "_L1;
     page.Encoded(row.StartedDate) << " | Completed: "_L1;

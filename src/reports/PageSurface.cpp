@@ -102,8 +102,7 @@ std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width
     return layout;
 }
 
-PageSurface::PageSurface(QPagedPaintDevice& device)
-    : m_device(device), m_measure(PageFont(), &device)
+PageSurface::PageSurface(QPagedPaintDevice& device) : m_device(device), m_measure(PageFont(), &device)
 {
     if (!m_painter.begin(&device))
         return;
@@ -177,7 +176,4 @@ void PageSurface::NextPage()
     m_device.newPage();
 }
 
-MeasuringSurface::MeasuringSurface()
-    : m_image(PointImage()), m_measure(ReportFont(), &m_image)
-{
-}
+MeasuringSurface::MeasuringSurface() : m_image(PointImage()), m_measure(ReportFont(), &m_image) {}

@@ -37,10 +37,9 @@ struct Columns {
 
     ReportRow Read(const SqliteStatement& q) const
     {
-        return {q.columnInt64(Priority),      q.columnInt64(Category),   q.columnText(Title),
-                q.columnText(Details),        q.columnInt64(Stage),      q.columnInt64(Progress),
-                q.columnText(EntryDate),      q.columnText(DueDate),     q.columnText(StartedDate),
-                q.columnText(CompletionDate)};
+        return {q.columnInt64(Priority),   q.columnInt64(Category),     q.columnText(Title),     q.columnText(Details),
+                q.columnInt64(Stage),      q.columnInt64(Progress),     q.columnText(EntryDate), q.columnText(DueDate),
+                q.columnText(StartedDate), q.columnText(CompletionDate)};
     }
 };
 

@@ -81,7 +81,8 @@ QString FitCellText(const QString& text, QStringList& changes)
             removed = true;
             continue;
         }
-        const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length =
+            QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const bool escape = LooksEscaped(text, i);
         if (fitted.size() + length + (escape ? 6 : 0) > MaxCellText) {
             cut = true;

@@ -94,8 +94,7 @@ int rowTextWidth(const QComboBox* list)
     QStyleOptionComboBox option;
     option.initFrom(list);
     option.frame = list->hasFrame();
-    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width()
-        - 2;
+    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width() - 2;
 }
 
 }

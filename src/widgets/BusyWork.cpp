@@ -48,9 +48,9 @@ void ProgressWindow::Refresh()
     const qint64 done = m_progress.Done();
     const qint64 total = m_progress.Total();
     const QLocale locale;
-    m_lblProgress->setText(
-        m_progress.Text().replace(QLatin1String("%1"), locale.toString(done)).replace(QLatin1String("%2"),
-                                                                                      locale.toString(total)));
+    m_lblProgress->setText(m_progress.Text()
+                               .replace(QLatin1String("%1"), locale.toString(done))
+                               .replace(QLatin1String("%2"), locale.toString(total)));
     if (total <= 0) {
         m_ProgressBar->setRange(0, 0);
         return;

@@ -60,7 +60,8 @@ template <class Work>
 std::invoke_result_t<Work&> Result(WorkProgress& progress, Work work, bool cancellable = true)
 {
     std::optional<std::invoke_result_t<Work&>> result;
-    Run(progress, [&] { result.emplace(work()); }, cancellable);
+    Run(
+        progress, [&] { result.emplace(work()); }, cancellable);
     return std::move(*result);
 }
 

@@ -25,7 +25,6 @@ namespace {
 // The test program's file has no extension, so its name shows whole.
 const QString ThisProgram = QStringLiteral("tst_about_windows");
 
-
 void discardAboutBox()
 {
     delete winAbout::Instance();
@@ -63,6 +62,7 @@ private slots:
         winAbout::Instance()->hide();
     }
 
+    // clang-format off
     void programName_data()
     {
         QTest::addColumn<QString>("displayName");
@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("dots inside") << "pellomir-1.5.1.bin" << "pellomir-1.5.1";
         QTest::newRow("empty") << "" << "";
     }
+    // clang-format on
 
     void programName()
     {
@@ -133,6 +134,7 @@ private slots:
         QCOMPARE(box->imgDonate()->pixmap().toImage().convertToFormat(format), DonatePayPal().convertToFormat(format));
     }
 
+    // clang-format off
     void about_versionFromVersionData_data()
     {
         QTest::addColumn<QString>("versionData");
@@ -141,6 +143,7 @@ private slots:
         QTest::newRow("two digits") << "10.0.12" << "10.0.12";
         QTest::newRow("leading zeros") << "01.05.010.3" << "1.5.10";
     }
+    // clang-format on
 
     void about_versionFromVersionData()
     {

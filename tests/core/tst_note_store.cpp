@@ -52,6 +52,7 @@ private slots:
                  QString::fromLatin1(NoteStore::CreateTableSql) + QLatin1Char(';'));
     }
 
+    // clang-format off
     void rewriteThenLoad_roundTrip_data()
     {
         QTest::addColumn<NoteList>("notes");
@@ -101,6 +102,7 @@ private slots:
             n.Progress = std::numeric_limits<qint64>::max();
         });
     }
+    // clang-format on
 
     void rewriteThenLoad_roundTrip()
     {
@@ -136,6 +138,7 @@ private slots:
         QVERIFY(loaded.message.isEmpty());
     }
 
+    // clang-format off
     void load_foreignFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -175,6 +178,7 @@ private slots:
                            "INSERT INTO Note (Title, Extra1) VALUES ('kept', 9)"}
             << QString();
     }
+    // clang-format on
 
     void load_foreignFile()
     {
@@ -231,9 +235,8 @@ private slots:
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3000)));
         QVERIFY(LeaveSideFiles(path, QString::fromLatin1(HotJournalSql)));
         {
-            const auto restore = qScopeGuard([this] {
-                QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            });
+            const auto restore = qScopeGuard(
+                [this] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
             const PermissionBitsApply bits;
             QVERIFY2(!QFile(dir.filePath("probe")).open(QIODevice::WriteOnly), "the folder must refuse new files");
@@ -280,6 +283,7 @@ private slots:
 
     // Anything but a regular file, or a link to one, is a file that cannot be
     // read, and the load says so at once instead of waiting on it.
+    // clang-format off
     void load_specialFile_failsAtOnce_data()
     {
         QTest::addColumn<QString>("kind");
@@ -292,6 +296,7 @@ private slots:
         QTest::newRow("link to nothing")
             << "link to nothing" << "Could not open database: Notes.sqlite links to %1, where no file was found";
     }
+    // clang-format on
 
     void load_specialFile_failsAtOnce()
     {
@@ -361,6 +366,7 @@ private slots:
     }
 
     // A file of unknown origin cannot make the load grow or run without end.
+    // clang-format off
     void load_hostileDatabase_stopsWithMessage_data()
     {
         QTest::addColumn<QString>("title");
@@ -379,6 +385,7 @@ private slots:
         QTest::newRow("endless, no row ever") << "x" << "WHERE x < 0" << limits
                                               << "Query failed: the query ran too long and was stopped";
     }
+    // clang-format on
 
     void load_hostileDatabase_stopsWithMessage()
     {
@@ -430,8 +437,11 @@ private slots:
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(2)));
         const QStringList orphans{"Notes.sqlite.a1B2c3.tmp", "Notes.sqlite.a1B2c3.tmp-journal",
                                   "Notes.sqlite.zzzzzz.tmp"};
-        const QStringList others{"Notes.sqlite.tmp", "Notes.sqlite.abcdefg.tmp", "Other.sqlite.abcdef.tmp",
-                                 "Notes.sqlite.abcdef.tmp.bak", "Notes.sqlite-journal.abcdef.tmp",
+        const QStringList others{"Notes.sqlite.tmp",
+                                 "Notes.sqlite.abcdefg.tmp",
+                                 "Other.sqlite.abcdef.tmp",
+                                 "Notes.sqlite.abcdef.tmp.bak",
+                                 "Notes.sqlite-journal.abcdef.tmp",
                                  "NOTES.SQLITE.abcdef.TMP"};
         for (const QString& name : orphans + others)
             WriteBytes(dir.filePath(name), "left over");
@@ -444,8 +454,9 @@ private slots:
 
         NoteStore::RemoveLeftovers(path);
 
-        QStringList expected = others + QStringList{"Notes.sqlite", "Notes.sqlite.link01.tmp",
-                                                    "Notes.sqlite.pipe01.tmp", QFileInfo(held.path()).fileName()};
+        QStringList expected = others
+                               + QStringList{"Notes.sqlite", "Notes.sqlite.link01.tmp", "Notes.sqlite.pipe01.tmp",
+                                             QFileInfo(held.path()).fileName()};
         expected.sort();
         QCOMPARE(FilesIn(dir.path()), expected);
         QCOMPARE(ReadBytes(dir.filePath("kept/target")), QByteArray("a file a link points to"));
@@ -468,8 +479,7 @@ private slots:
 
     void load_nullsAndForeignTypes_readAsZeroOrEmpty()
     {
-        RunSql(path, {QString::fromLatin1(NoteStore::CreateTableSql),
-                      "INSERT INTO Note (Priority) VALUES (NULL)",
+        RunSql(path, {QString::fromLatin1(NoteStore::CreateTableSql), "INSERT INTO Note (Priority) VALUES (NULL)",
                       "INSERT INTO Note (Priority, Category, Stage, Progress, Title, DueDate) "
                       "VALUES ('high', 7, -1, 150, 42, X'C3A9')"});
         const auto loaded = NoteStore::Load(path);
@@ -534,6 +544,7 @@ private slots:
         QVERIFY2(atCommit.first().endsWith(".tmp"), qPrintable(atCommit.first()));
     }
 
+    // clang-format off
     void rewrite_realFailures_data()
     {
         QTest::addColumn<QString>("target");
@@ -541,6 +552,7 @@ private slots:
         QTest::newRow("folder missing") << "missing/Notes.sqlite" << "Database error: cannot create a file in";
         QTest::newRow("folder in the way") << "Notes.sqlite" << "Could not overwrite Notes.sqlite: Notes.sqlite is not a regular file";
     }
+    // clang-format on
 
     void rewrite_realFailures()
     {

@@ -31,6 +31,7 @@ private slots:
 
     void cleanup() { editor.reset(); }
 
+    // clang-format off
     void layout_data()
     {
         QTest::addColumn<QString>("name");
@@ -70,6 +71,7 @@ private slots:
         row("btnSave", "CustomButton", "Save", {986, 556, 80, 30}, true, true, false);
         row("btnCancel", "CustomButton", "Cancel", {894, 556, 80, 30}, true);
     }
+    // clang-format on
 
     void layout()
     {
@@ -123,16 +125,31 @@ private slots:
 
     void layout_accessorsAndOrder()
     {
-        const QList<QWidget*> accessors = {
-            editor->lblTitle(),          editor->NoteTitleField(),       editor->lblDetails(),
-            editor->NoteDetailsArea(),   editor->lblCatagory(),          editor->NoteCategory(),
-            editor->lblPriority(),       editor->lblStage(),             editor->popNoteStageField(),
-            editor->lblProgress(),       editor->NoteProgressField(),    editor->lblEntryDate(),
-            editor->NoteEntryDateField(), editor->lblDueDate(),          editor->NoteDueDateField(),
-            editor->lblStartedDate(),    editor->NoteStartedDateField(), editor->lblCompletionDate(),
-            editor->NoteCompletionDateField(), editor->popNotePriorityField(), editor->lblProgress1(),
-            editor->CalendarControl1(),  editor->btnSelectDate(),        editor->btnSave(),
-            editor->btnCancel()};
+        const QList<QWidget*> accessors = {editor->lblTitle(),
+                                           editor->NoteTitleField(),
+                                           editor->lblDetails(),
+                                           editor->NoteDetailsArea(),
+                                           editor->lblCatagory(),
+                                           editor->NoteCategory(),
+                                           editor->lblPriority(),
+                                           editor->lblStage(),
+                                           editor->popNoteStageField(),
+                                           editor->lblProgress(),
+                                           editor->NoteProgressField(),
+                                           editor->lblEntryDate(),
+                                           editor->NoteEntryDateField(),
+                                           editor->lblDueDate(),
+                                           editor->NoteDueDateField(),
+                                           editor->lblStartedDate(),
+                                           editor->NoteStartedDateField(),
+                                           editor->lblCompletionDate(),
+                                           editor->NoteCompletionDateField(),
+                                           editor->popNotePriorityField(),
+                                           editor->lblProgress1(),
+                                           editor->CalendarControl1(),
+                                           editor->btnSelectDate(),
+                                           editor->btnSave(),
+                                           editor->btnCancel()};
         QList<QWidget*> created;
         for (QObject* child : editor->children()) {
             if (child->isWidgetType())
@@ -274,6 +291,7 @@ private slots:
     // Items from a foreign database may hold values the controls have no
     // place for. Drop-down lists show the nearest row (they always hold
     // one); a category without a segment shows none selected and is kept.
+    // clang-format off
     void outOfRangeValues_data()
     {
         QTest::addColumn<qint64>("category");
@@ -305,6 +323,7 @@ private slots:
                                      << std::numeric_limits<qint64>::min() << std::numeric_limits<qint64>::min()
                                      << -1 << 9 << 0 << "0" << std::numeric_limits<qint64>::max();
     }
+    // clang-format on
 
     void outOfRangeValues()
     {
@@ -361,6 +380,7 @@ private slots:
         QVERIFY(!editor->btnSave()->isEnabled());
     }
 
+    // clang-format off
     void progressRule_data()
     {
         QTest::addColumn<QString>("typed");
@@ -378,6 +398,7 @@ private slots:
         QTest::newRow("beyond 64 bits") << "99999999999999999999999" << "100" << qint64(100);
         QTest::newRow("empty") << "" << "" << qint64(0);
     }
+    // clang-format on
 
     void progressRule()
     {
@@ -505,8 +526,8 @@ private slots:
         auto note = MakeNote("dates");
         note->EntryDate = "01/01/2020";
         editor->SetCurrentNote(note);
-        TextField* fields[] = {editor->NoteEntryDateField(), editor->NoteDueDateField(),
-                               editor->NoteStartedDateField(), editor->NoteCompletionDateField()};
+        TextField* fields[] = {editor->NoteEntryDateField(), editor->NoteDueDateField(), editor->NoteStartedDateField(),
+                               editor->NoteCompletionDateField()};
         TextField* target = fields[field - 1];
         Click(target);
         QCOMPARE(editor->DateField, qint64(field));
@@ -575,6 +596,7 @@ private slots:
         QCOMPARE(note->DueDate, QString("07/04/2025"));
     }
 
+    // clang-format off
     void textsSurviveSave_data()
     {
         QTest::addColumn<QString>("title");
@@ -585,6 +607,7 @@ private slots:
         QTest::newRow("blanks") << QString("  padded  ") << QString(" \t lead and trail \u00A0");
         QTest::newRow("line separators") << QString("x") << QString("p\u2029q\u2028r");
     }
+    // clang-format on
 
     void textsSurviveSave()
     {
@@ -623,7 +646,11 @@ private slots:
         KeyClicks(editor->NoteDetailsArea(), "typed");
         ChooseCategory(*editor, 3);
         Save(*editor);
-        QCOMPARE(Fields(*note), Fields([&] { Note saved = given; saved.Category = 3; return saved; }()));
+        QCOMPARE(Fields(*note), Fields([&] {
+                     Note saved = given;
+                     saved.Category = 3;
+                     return saved;
+                 }()));
     }
 
     void textsTyped_areSavedAsTyped()

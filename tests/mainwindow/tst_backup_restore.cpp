@@ -194,11 +194,11 @@ private slots:
         NotesWindow* window = start({makeNote("mine", 1)});
         const QString foreign = QDir(desktop()).filePath("foreign.sqlite");
         RunSql(foreign, {"CREATE TABLE Extra (Anything TEXT)",
-                                "CREATE TABLE Note (Owner TEXT, Title TEXT, Details TEXT, Category INTEGER, "
-                                "Priority INTEGER, Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
-                                "StartedDate TEXT, CompletionDate TEXT, Colour INTEGER)",
-                                "INSERT INTO Note VALUES ('someone', 'theirs', 'd', 4, 7, 2, 100, '01/02/2024', "
-                                "'01/03/2024', NULL, '01/04/2024', 255)"});
+                         "CREATE TABLE Note (Owner TEXT, Title TEXT, Details TEXT, Category INTEGER, "
+                         "Priority INTEGER, Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
+                         "StartedDate TEXT, CompletionDate TEXT, Colour INTEGER)",
+                         "INSERT INTO Note VALUES ('someone', 'theirs', 'd', 4, 7, 2, 100, '01/02/2024', "
+                         "'01/03/2024', NULL, '01/04/2024', 255)"});
 
         dialogs->fileAnswers = {foreign};
         QVERIFY(run(Command::Restore));
@@ -215,6 +215,7 @@ private slots:
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(foreign));
     }
 
+    // clang-format off
     void restore_unloadableFile_changesNothing_data()
     {
         QTest::addColumn<QString>("kind");
@@ -227,6 +228,7 @@ private slots:
         QTest::newRow("pipe") << "pipe" << "Could not open database: chosen.sqlite is not a regular file";
         QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
     }
+    // clang-format on
 
     void restore_unloadableFile_changesNothing()
     {
@@ -245,8 +247,8 @@ private slots:
             RunSql(source, {"CREATE TABLE Items (Title TEXT)", "INSERT INTO Items VALUES ('x')"});
         else if (kind == "missing column")
             RunSql(source, {"CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
-                                   "Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
-                                   "CompletionDate TEXT)"});
+                            "Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
+                            "CompletionDate TEXT)"});
         else if (kind == "pipe")
             MakePipe(source);
         else if (kind == "endless view")
@@ -399,8 +401,7 @@ private slots:
         dialogs->fileAnswers = {source};
         QVERIFY(!run(Command::Restore));
         QCOMPARE(dialogs->messages.size(), 1);
-        QVERIFY2(dialogs->messages.first().startsWith("Query failed: "),
-                 qPrintable(dialogs->messages.first()));
+        QVERIFY2(dialogs->messages.first().startsWith("Query failed: "), qPrintable(dialogs->messages.first()));
         QCOMPARE(FilesIn(desktop()), desktopFiles);
         QCOMPARE(ReadBytes(source) + ReadBytes(source + "-wal"), chosen);
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
@@ -666,8 +667,8 @@ private:
     static bool sameNote(const Note& a, const Note& b)
     {
         return a.Category == b.Category && a.Details == b.Details && a.Title == b.Title && a.Priority == b.Priority
-            && a.Stage == b.Stage && a.EntryDate == b.EntryDate && a.Progress == b.Progress
-            && a.DueDate == b.DueDate && a.CompletionDate == b.CompletionDate && a.StartedDate == b.StartedDate;
+               && a.Stage == b.Stage && a.EntryDate == b.EntryDate && a.Progress == b.Progress && a.DueDate == b.DueDate
+               && a.CompletionDate == b.CompletionDate && a.StartedDate == b.StartedDate;
     }
 };
 

@@ -89,6 +89,7 @@ class tst_html_report : public ReportTest {
 private slots:
     void init() { Reset(); }
 
+    // clang-format off
     void page_data()
     {
         QTest::addColumn<QString>("name");
@@ -148,6 +149,7 @@ private slots:
                                                    "| Completed: ")
                                             + Tail;
     }
+    // clang-format on
 
     void page()
     {
@@ -245,6 +247,7 @@ private slots:
         QVERIFY(dialogs->openedUrls.isEmpty());
     }
 
+    // clang-format off
     void encodeHTML_data()
     {
         QTest::addColumn<QString>("text");
@@ -253,6 +256,7 @@ private slots:
         QTest::newRow("entities once") << "&lt; & <>\"" << "&amp;lt; &amp; &lt;&gt;&quot;";
         QTest::newRow("apostrophe and line endings stay") << "it's\r\n\n\r" << "it's\r\n\n\r";
     }
+    // clang-format on
 
     void encodeHTML()
     {

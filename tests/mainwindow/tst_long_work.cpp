@@ -33,7 +33,8 @@ void storeLongItems(int count)
 {
     QString details;
     for (int line = 0; details.size() < 3000; ++line)
-        details += QStringLiteral("Line %1 of the details, with accents éà, 漢字 and an emoji 🙂 to shape.\n").arg(line);
+        details +=
+            QStringLiteral("Line %1 of the details, with accents éà, 漢字 and an emoji 🙂 to shape.\n").arg(line);
     NoteList notes;
     for (int i = 0; i < count; ++i) {
         auto note = std::make_shared<Note>();
@@ -171,10 +172,7 @@ private slots:
             QFile::remove(out.filePath(file));
     }
 
-    void cleanup()
-    {
-        delete window_PDFView::Existing();
-    }
+    void cleanup() { delete window_PDFView::Existing(); }
 
     void export_cancelledLeavesNoTrace_data()
     {
@@ -255,6 +253,7 @@ private slots:
     }
 
     // Run to its end, a long export gives what a short one gives.
+    // clang-format off
     void export_runToTheEnd_givesItsResult_data()
     {
         QTest::addColumn<QString>("item");
@@ -262,6 +261,7 @@ private slots:
         QTest::newRow("pdf") << "ExporttoPDFAll" << "report.pdf";
         QTest::newRow("workbook") << "ExporttoExcelAll" << "report.xlsx";
     }
+    // clang-format on
 
     void export_runToTheEnd_givesItsResult()
     {
@@ -275,9 +275,10 @@ private slots:
         QVERIFY(watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); }));
 
         const bool pdf = file.endsWith(QLatin1String(".pdf"));
-        QCOMPARE(dialogs->messages,
-                 pdf ? QStringList()
-                     : QStringList({"Export complete  " + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())}));
+        QCOMPARE(
+            dialogs->messages,
+            pdf ? QStringList()
+                : QStringList({"Export complete  " + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())}));
         QCOMPARE(bool(window_PDFView::Existing()), pdf);
         QVERIFY(ReadBytes(path).startsWith(pdf ? "%PDF" : "PK"));
         QCOMPARE(FilesIn(out.path()), QStringList({file}));

@@ -45,6 +45,7 @@ private slots:
         QCOMPARE(visible, (QStringList{"&File", "&Help"}));
     }
 
+    // clang-format off
     void menus_itemsInOrder_data()
     {
         QTest::addColumn<QString>("menu");
@@ -84,6 +85,7 @@ private slots:
                                        "ExporttoPDFRemindersOnly", "ExportReporttoPDFNotesOnly",
                                        "ExportReporttoPDFProjectsOnly");
     }
+    // clang-format on
 
     void menus_itemsInOrder()
     {
@@ -96,10 +98,9 @@ private slots:
 
     void editItems_haveTheirShortcuts()
     {
-        const QList<QPair<QString, QString>> expected{{"EditUndo", "Ctrl+Z"}, {"EditCut", "Ctrl+X"},
-                                                      {"EditCopy", "Ctrl+C"}, {"EditPaste", "Ctrl+V"},
-                                                      {"EditClear", ""},      {"EditSelectAll", "Ctrl+A"},
-                                                      {"FileQuit", ""}};
+        const QList<QPair<QString, QString>> expected{
+            {"EditUndo", "Ctrl+Z"}, {"EditCut", "Ctrl+X"},       {"EditCopy", "Ctrl+C"}, {"EditPaste", "Ctrl+V"},
+            {"EditClear", ""},      {"EditSelectAll", "Ctrl+A"}, {"FileQuit", ""}};
         for (const auto& [name, keys] : expected)
             QCOMPARE(bar()->Item(name)->shortcut(), QKeySequence(keys));
     }
@@ -128,6 +129,7 @@ private slots:
         QVERIFY(separator->isVisible());
     }
 
+    // clang-format off
     void handlers_boundByNameWithoutCase_data()
     {
         QTest::addColumn<QString>("boundAs");
@@ -138,6 +140,7 @@ private slots:
         QTest::newRow("lower case") << "printreportall" << "PrintReportAll" << true;
         QTest::newRow("another item") << "HelpAbout" << "HelpLicenseAgreement" << false;
     }
+    // clang-format on
 
     void handlers_boundByNameWithoutCase()
     {

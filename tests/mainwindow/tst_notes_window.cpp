@@ -53,6 +53,7 @@ private slots:
         ScriptedDialogs::Install();
     }
 
+    // clang-format off
     void loadNotes_cells_data()
     {
         QTest::addColumn<NotePtr>("note");
@@ -83,6 +84,7 @@ private slots:
         QTest::newRow("dates in their columns")
             << dated << QStringList{"2", "T", "Task", "Waiting", "50", "01/02/2025", "03/04/2025", "05/06/2025", "07/08/2025"};
     }
+    // clang-format on
 
     void loadNotes_cells()
     {

@@ -85,6 +85,7 @@ private slots:
 
     // The document goes to a temporary file beside the target and replaces
     // it only when complete; a failure keeps the old file and the preview.
+    // clang-format off
     void writeFailure_keepsTheOldFileAndThePreview_data()
     {
         QTest::addColumn<QString>("fault");
@@ -93,6 +94,7 @@ private slots:
         QTest::newRow("folder can't be written") << "unwritable" << "Not a directory";
         QTest::newRow("disk full") << "full" << "File too large";
     }
+    // clang-format on
 
     void writeFailure_keepsTheOldFileAndThePreview()
     {

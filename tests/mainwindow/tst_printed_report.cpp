@@ -54,6 +54,7 @@ private slots:
     }
 
     // The job carries the title the header shows.
+    // clang-format off
     void printJob_namedAfterTheReport_data()
     {
         QTest::addColumn<QString>("name");
@@ -61,6 +62,7 @@ private slots:
         QTest::newRow("name") << "Team" << "Team Progress Report";
         QTest::newRow("no name") << "" << " Progress Report";
     }
+    // clang-format on
 
     void printJob_namedAfterTheReport()
     {
@@ -74,6 +76,7 @@ private slots:
 
     // Printing into a file goes into a file beside it that replaces it only
     // when whole: a failure says why and keeps the old file, and nothing else.
+    // clang-format off
     void printToFile_failure_isToldAndKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("fault");
@@ -82,6 +85,7 @@ private slots:
         QTest::newRow("disk full") << "full" << "Print failed: File too large";
         QTest::newRow("no folder to write in") << "unwritable" << "Print failed: Not a directory";
     }
+    // clang-format on
 
     void printToFile_failure_isToldAndKeepsTheOldFile()
     {

@@ -77,6 +77,7 @@ private slots:
 
     void cleanup() { delete window_PDFView::Existing(); }
 
+    // clang-format off
     void command_choosesItsCategory_data()
     {
         QTest::addColumn<QString>("item");
@@ -97,6 +98,7 @@ private slots:
             QTest::newRow(qPrintable(late + "ProjectsOnly")) << late + "ProjectsOnly" << qint64(4);
         }
     }
+    // clang-format on
 
     void command_choosesItsCategory()
     {

@@ -69,8 +69,10 @@ class tst_report_files : public ReportTest {
             dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
             PrintReports({database(), all(), "R"});
         } else {
-            Run(writer == "html" ? ExportReportHTML : writer == "pdf" ? ExportReportPDF : ExportReportToExcel, path,
-                "R", all());
+            Run(writer == "html"  ? ExportReportHTML
+                : writer == "pdf" ? ExportReportPDF
+                                  : ExportReportToExcel,
+                path, "R", all());
         }
         if (dialogs->messages.isEmpty() || dialogs->messages.first().startsWith("Export complete  "))
             return std::nullopt;

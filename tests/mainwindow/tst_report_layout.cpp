@@ -11,11 +11,11 @@ using namespace TestSupport;
 
 Q_DECLARE_METATYPE(TestSupport::Writer)
 
-#define COMPARE_NEAR(actual, expected, tolerance)                                                                    \
-    do {                                                                                                             \
-        const double a_ = (actual), e_ = (expected);                                                                 \
-        QVERIFY2(std::abs(a_ - e_) <= (tolerance),                                                                   \
-                 qPrintable(QStringLiteral("%1 is %2, expected %3").arg(QLatin1String(#actual)).arg(a_).arg(e_))); \
+#define COMPARE_NEAR(actual, expected, tolerance)                                                                      \
+    do {                                                                                                               \
+        const double a_ = (actual), e_ = (expected);                                                                   \
+        QVERIFY2(std::abs(a_ - e_) <= (tolerance),                                                                     \
+                 qPrintable(QStringLiteral("%1 is %2, expected %3").arg(QLatin1String(#actual)).arg(a_).arg(e_)));     \
     } while (false)
 
 namespace {
@@ -77,7 +77,9 @@ class tst_report_layout : public QObject {
     static void checkHeader(const PdfPage& page, const QString& name, int number)
     {
         QStringList expected = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        expected << "Progress" << "Report" << "Page" << QString::number(number);
+        expected << "Progress"
+                 << "Report"
+                 << "Page" << QString::number(number);
         QCOMPARE(textsAt(page, 36), expected);
         const QList<PdfWord> line = lineAt(page, 36);
         COMPARE_NEAR(line.first().Left(), 36 + BoldWidth(name.isEmpty() ? QStringLiteral(" ") : QString()), X);
@@ -156,26 +158,16 @@ private slots:
         const double c = p + PlainWidth("3") + 16;
         const bool print = writer == Writer::Print;
         const QList<Placed> items{
-            {"Pri:", 36, y1, true},
-            {"3", p, y1, false},
-            {"Cat:", c, y1, true},
-            {"Task", c + PlainWidth("Cat:") + 8, y1, false},
-            {"Title:", 286, y1, true},
-            {"Alpha", 286 + PlainWidth("Title:") + 8, y1, false},
-            {"first", 36, y2, false},
-            {"second", 36, y2 + h, false},
-            {"Stage:", 36, y3, true},
-            {"Done", 36 + PlainWidth("Stage:") + 8, y3, false},
-            {"Progress:", 156, y3, true},
-            {"40%", 156 + PlainWidth("Progress:") + 8, y3, false},
-            {"Entry:", 316, y3, true},
-            {"01/02/2025", 316 + PlainWidth("Entry:") + 8, y3, false},
-            {"Due:", 466, y3, true},
-            {"03/04/2025", 466 + PlainWidth("Due:") + 8, y3, false},
-            {"Started:", 36, y4, true},
-            {"05/06/2025", print ? 106 : 36 + PlainWidth("Started:") + 8, y4, false},
-            {"Completed:", 256, y4, true},
-            {"07/08/2025", print ? 346 : 256 + PlainWidth("Completed:") + 8, y4, false},
+            {"Pri:", 36, y1, true},        {"3", p, y1, false},
+            {"Cat:", c, y1, true},         {"Task", c + PlainWidth("Cat:") + 8, y1, false},
+            {"Title:", 286, y1, true},     {"Alpha", 286 + PlainWidth("Title:") + 8, y1, false},
+            {"first", 36, y2, false},      {"second", 36, y2 + h, false},
+            {"Stage:", 36, y3, true},      {"Done", 36 + PlainWidth("Stage:") + 8, y3, false},
+            {"Progress:", 156, y3, true},  {"40%", 156 + PlainWidth("Progress:") + 8, y3, false},
+            {"Entry:", 316, y3, true},     {"01/02/2025", 316 + PlainWidth("Entry:") + 8, y3, false},
+            {"Due:", 466, y3, true},       {"03/04/2025", 466 + PlainWidth("Due:") + 8, y3, false},
+            {"Started:", 36, y4, true},    {"05/06/2025", print ? 106 : 36 + PlainWidth("Started:") + 8, y4, false},
+            {"Completed:", 256, y4, true}, {"07/08/2025", print ? 346 : 256 + PlainWidth("Completed:") + 8, y4, false},
         };
         for (const Placed& item : items) {
             const PdfWord word = page.Word(item.text);
@@ -332,8 +324,7 @@ private slots:
         QFETCH(Writer, writer);
         ReportFixture fixture;
         RunSql(fixture.Database(),
-               {NoteStore::CreateTableSql,
-                "INSERT INTO Note VALUES (9, 4, 'Ninth', '', 1, 0, '', '', '', '')",
+               {NoteStore::CreateTableSql, "INSERT INTO Note VALUES (9, 4, 'Ninth', '', 1, 0, '', '', '', '')",
                 "INSERT INTO Note VALUES (0, 7, 'Odd', '', 3, 150, '', '', '', '')",
                 "INSERT INTO Note VALUES (-1, 0, 'Minus', '', 0, -5, '', '', '', '')",
                 "INSERT INTO Note VALUES (0, 2, 'Same', '', 2, 100, '', '', '', '')"});
@@ -408,7 +399,8 @@ private slots:
         const QList<std::pair<QString, QString>> around{{"a", "b"}, {"b", "c"}, {"c", "d"}, {"d", "e"}, {"팀", "Team"}};
         for (const auto& [before, after] : around) {
             const PdfWord left = page.Word(before);
-            const QRectF between(left.Right(), left.box.top(), page.Word(after).Left() - left.Right(), left.box.height());
+            const QRectF between(left.Right(), left.box.top(), page.Word(after).Left() - left.Right(),
+                                 left.box.height());
             QVERIFY2(DarkPixels(RenderArea(fixture.Output(), 0, between, 4)) > 20, qPrintable(before));
         }
         for (const QString& font : ReadPdfInfo(fixture.Output()).fonts)

@@ -31,8 +31,8 @@ double Serial(int year, int month, int day)
     return double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
 }
 
-const QStringList Headers{"Priority",   "Category", "Title",        "Details",        "Stage",
-                          "Progress",   "Entry Date", "Due Date", "Started Date", "Completion Date"};
+const QStringList Headers{"Priority", "Category",   "Title",    "Details",      "Stage",
+                          "Progress", "Entry Date", "Due Date", "Started Date", "Completion Date"};
 
 }
 
@@ -219,6 +219,7 @@ private slots:
         QCOMPARE(book.cells.keys().size(), Headers.size() + 1);
     }
 
+    // clang-format off
     void messages_data()
     {
         QTest::addColumn<QStringList>("setup"); // "none": no database file
@@ -234,6 +235,7 @@ private slots:
                                   << false;
         QTest::newRow("empty query") << QStringList{"CREATE TABLE Other (x)"} << QString() << "Query failed: " << false;
     }
+    // clang-format on
 
     void messages()
     {
@@ -300,6 +302,7 @@ private slots:
         QCOMPARE(QFile::permissions(target()) & ~(QFile::ReadUser | QFile::WriteUser), kept);
     }
 
+    // clang-format off
     void writeFailure_keepsTheOldFile_data()
     {
         QTest::addColumn<QString>("path");
@@ -314,6 +317,7 @@ private slots:
                                         << "No such file or directory";
         QTest::newRow("a folder of that name") << "folder.xlsx" << qint64(0) << 1 << "folder.xlsx is not a regular file";
     }
+    // clang-format on
 
     void writeFailure_keepsTheOldFile()
     {

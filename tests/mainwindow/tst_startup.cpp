@@ -14,14 +14,13 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <QScopeGuard>
 
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
-
 
 using namespace TestSupport;
 
@@ -96,6 +95,7 @@ private slots:
         QDir(QFileInfo(lookalike).absolutePath()).removeRecursively();
     }
 
+    // clang-format off
     void opening_settingsDecideWhoCreatesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("settings"); // "-" for no file
@@ -118,6 +118,7 @@ private slots:
         QTest::newRow("pipe") << QByteArray("pipe") << false << ""
                               << "Error reading settings: PellomirSettings.txt is not a regular file (22)";
     }
+    // clang-format on
 
     void opening_settingsDecideWhoCreatesTheWindow()
     {
@@ -291,8 +292,8 @@ private slots:
         if (kind == "folder")
             QCOMPARE(FilesIn(target), QStringList{"inside.txt"});
         const QStringList kept =
-            QDir(DataFolderPath()).entryList({"Notes (unreadable *).sqlite"},
-                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            QDir(DataFolderPath())
+                .entryList({"Notes (unreadable *).sqlite"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(kept.size(), 1);
         const QString keptPath = QDir(DataFolderPath()).filePath(kept.first());
         QCOMPARE(QFileInfo(keptPath).symLinkTarget(), target);
@@ -367,14 +368,12 @@ private slots:
         UseDataHome(dataHome);
         QDir().mkpath(QFileInfo(companyFolder()).absolutePath());
         WriteBytes(companyFolder(), "not a folder");
-        const QString reason =
-            QStringLiteral("Cannot create folder %1: Not a directory").arg(companyFolder());
+        const QString reason = QStringLiteral("Cannot create folder %1: Not a directory").arg(companyFolder());
         app().Start();
         NotesWindow::Existing()->close();
-        QCOMPARE(dialogs->messages, (QStringList{"Could not open database: " + reason,
-                                                 "Error reading settings: " + reason + " (20)",
-                                                 "Database error: " + reason,
-                                                 "Error saving notes: " + reason + " (20)"}));
+        QCOMPARE(dialogs->messages,
+                 (QStringList{"Could not open database: " + reason, "Error reading settings: " + reason + " (20)",
+                              "Database error: " + reason, "Error saving notes: " + reason + " (20)"}));
         QCOMPARE(ReadBytes(companyFolder()), QByteArray("not a folder"));
         QFile::remove(companyFolder());
     }
@@ -404,11 +403,10 @@ private slots:
 
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         const QString number = QStringLiteral(" (%1)").arg(EACCES);
-        QCOMPARE(dialogs->messages,
-                 (QStringList{"Error reading settings: " + denied + number,
-                              "Could not overwrite Notes.sqlite: cannot create a file in "
-                                  + QDir::toNativeSeparators(DataFolderPath()) + ": " + denied,
-                              "Error saving notes: " + denied + number}));
+        QCOMPARE(dialogs->messages, (QStringList{"Error reading settings: " + denied + number,
+                                                 "Could not overwrite Notes.sqlite: cannot create a file in "
+                                                     + QDir::toNativeSeparators(DataFolderPath()) + ": " + denied,
+                                                 "Error saving notes: " + denied + number}));
         QCOMPARE(ReadBytes(DatabasePath()), stored);
         QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Old\n"));
         QCOMPARE(FilesIn(DataFolderPath()), (QStringList{"Notes.sqlite", "PellomirSettings.txt"}));
@@ -416,6 +414,7 @@ private slots:
 
     // A database the start-up load could not read is never replaced by the
     // (empty) list: the first rewrite keeps it under a new name first.
+    // clang-format off
     void unreadableDatabase_isKeptAsideBeforeTheFirstRewrite_data()
     {
         QTest::addColumn<QStringList>("sql");
@@ -435,6 +434,7 @@ private slots:
             << QStringList{EndlessNoteView("x", "WHERE x < 0")}
             << QByteArray() << "Query failed: the query ran too long and was stopped";
     }
+    // clang-format on
 
     void unreadableDatabase_isKeptAsideBeforeTheFirstRewrite()
     {
@@ -463,12 +463,14 @@ private slots:
 
         const QStringList files = FilesIn(DataFolderPath());
         QCOMPARE(files.size(), 2);
-        const QString kept = QDir(DataFolderPath()).filePath(files.first() == "Notes.sqlite" ? files.last() : files.first());
+        const QString kept =
+            QDir(DataFolderPath()).filePath(files.first() == "Notes.sqlite" ? files.last() : files.first());
         QVERIFY2(QFileInfo(kept).fileName().startsWith("Notes (unreadable "), qPrintable(kept));
         QCOMPARE(ReadBytes(kept), original);
         QCOMPARE(QFileInfo(kept).isFile(), bytes != "pipe");
-        QCOMPARE(dialogs->messages.last(),
-                 QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.").arg(kept));
+        QCOMPARE(
+            dialogs->messages.last(),
+            QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.").arg(kept));
         QVERIFY(SameNotes(NoteStore::Load(DatabasePath()).notes, {MakeNote(7)}));
 
         // Only once: later rewrites replace the new file as usual.

@@ -123,6 +123,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // clang-format off
     void title_isTheWindowsOwn_data()
     {
         QTest::addColumn<QString>("window");
@@ -133,6 +134,7 @@ private slots:
         QTest::newRow("about box") << "about box" << "About";
         QTest::newRow("licence window") << "licence window" << "License Agreement";
     }
+    // clang-format on
 
     void title_isTheWindowsOwn()
     {

@@ -103,6 +103,7 @@ private slots:
     }
 
     // A file of unknown origin neither blocks the report nor keeps it busy for ever.
+    // clang-format off
     void foreignFile_failsAtOnce_data()
     {
         QTest::addColumn<QString>("kind");
@@ -113,6 +114,7 @@ private slots:
         QTest::newRow("pipe as WAL") << "pipe as WAL" << "DB connect error: Notes.sqlite-wal is not a regular file";
         QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
     }
+    // clang-format on
 
     void foreignFile_failsAtOnce()
     {

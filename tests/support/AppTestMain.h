@@ -11,9 +11,9 @@ void DiscardMainWindow();
 }
 
 // Tests of the whole program: a real App with the main window attached.
-#define PELLOMIR_TEST_MAIN(TestClass)                                                                                \
-    int main(int argc, char** argv)                                                                                  \
-    {                                                                                                                \
-        TestClass test;                                                                                              \
-        return TestSupport::RunIn<App>(argc, argv, &test, TestSupport::SetUpProgram);                               \
+#define PELLOMIR_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return TestSupport::RunIn<App>(argc, argv, &test, TestSupport::SetUpProgram);                                  \
     }

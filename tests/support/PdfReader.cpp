@@ -20,8 +20,8 @@ PdfWord PdfPage::Word(const QString& text) const
 {
     const QList<PdfWord> found = Words(text);
     if (found.size() != 1) {
-        QTest::qFail(qPrintable(QStringLiteral("\"%1\" is on the page %2 times").arg(text).arg(found.size())),
-                     __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("\"%1\" is on the page %2 times").arg(text).arg(found.size())), __FILE__,
+                     __LINE__);
         return {};
     }
     return found.first();

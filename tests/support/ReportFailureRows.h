@@ -10,6 +10,7 @@ namespace TestSupport {
 
 // The databases every report writer must refuse before it writes anything:
 // columns setup (SQL run on a new file; none: no file), sql and message.
+// clang-format off
 inline void AddReadFailureRows()
 {
     QTest::addColumn<QStringList>("setup");
@@ -25,5 +26,6 @@ inline void AddReadFailureRows()
         << all << "Query failed: no such column: CompletionDate";
     QTest::newRow("empty query") << QStringList({NoteStore::CreateTableSql}) << QString() << "Query failed: ";
 }
+// clang-format on
 
 }

@@ -12,8 +12,8 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -44,7 +44,7 @@ NoteList MakeNotes(int count)
 
 QVariantList Fields(const Note& note)
 {
-    return {note.Category, note.Details,  note.Title,   note.Priority,       note.Stage,
+    return {note.Category,  note.Details,  note.Title,   note.Priority,       note.Stage,
             note.EntryDate, note.Progress, note.DueDate, note.CompletionDate, note.StartedDate};
 }
 

@@ -70,7 +70,6 @@ bool MakeSpecialFile(const QString& kind, const QString& path);
 // "file" or "nothing".
 QString KindOf(const QString& path);
 
-
 // While alive, files can't grow past a limit: writes fail as on a full disk.
 class FileSizeLimit {
 public:

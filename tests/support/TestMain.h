@@ -40,9 +40,9 @@ void ResetDataFolder();
 }
 
 // Tests of the floors without windows.
-#define PELLOMIR_CORE_TEST_MAIN(TestClass)                                                                           \
-    int main(int argc, char** argv)                                                                                  \
-    {                                                                                                                \
-        TestClass test;                                                                                              \
-        return TestSupport::RunIn<QCoreApplication>(argc, argv, &test, [](QCoreApplication&) {});                   \
+#define PELLOMIR_CORE_TEST_MAIN(TestClass)                                                                             \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return TestSupport::RunIn<QCoreApplication>(argc, argv, &test, [](QCoreApplication&) {});                      \
     }

@@ -32,9 +32,9 @@ public:
     };
 
     QStringList sheetNames;
-    QMap<QString, Cell> cells;  // by reference: "A1"
-    QMap<int, double> widths;   // by column, counted from 0
-    QList<Style> styles;        // the cell formats, by index
+    QMap<QString, Cell> cells; // by reference: "A1"
+    QMap<int, double> widths;  // by column, counted from 0
+    QList<Style> styles;       // the cell formats, by index
 
     Style StyleOf(const QString& cell) const { return styles.value(cells.value(cell).style); }
     QByteArray Part(const QString& name) const { return m_parts.value(name); }

@@ -69,6 +69,7 @@ private slots:
         QDir().mkpath(desktop());
     }
 
+    // clang-format off
     void save_typedNameGetsTheTypesSuffix_data()
     {
         QTest::addColumn<int>("type");
@@ -82,6 +83,7 @@ private slots:
         QTest::newRow("html") << 2 << "report" << "report.html" << "text/html (*.html *.htm)";
         QTest::newRow("html, other extension") << 2 << "report.htm" << "report.htm" << "text/html (*.html *.htm)";
     }
+    // clang-format on
 
     void save_typedNameGetsTheTypesSuffix()
     {

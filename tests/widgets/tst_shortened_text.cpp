@@ -7,6 +7,7 @@
 class tst_shortened_text : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void shortenedText_data()
     {
         QTest::addColumn<QString>("text");
@@ -20,6 +21,7 @@ private slots:
         QTest::newRow("too many lines") << QString("abc\n").repeated(11) << QString("abc\n").repeated(10) + cut;
         QTest::newRow("no half of a surrogate pair") << "012345678\U0001F642" << "012345678" + cut;
     }
+    // clang-format on
 
     void shortenedText()
     {
