@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     App app(argc, argv);
     NotesWindow::AttachTo(app);
     Dialogs::Install(std::make_unique<SavingDialogs>());
-    const QString path = app.SQLiteFile();
+    const QString path = app.SQLiteFile().value();
     NotesWindow* window = NotesWindow::Instance();
 
     Bench::header();

@@ -62,16 +62,6 @@ QString cellText(const Note& note, int column)
 
 const QString DatabaseItself = QStringLiteral("the chosen file is the database itself");
 
-// None when the data folder can't be made.
-std::optional<QString> databaseLocation()
-{
-    try {
-        return App::Instance().SQLiteFile();
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
-
 // Puts a copy of source in place of the database. A database that could not
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
@@ -329,7 +319,7 @@ bool NotesWindow::_FileBackupData_Action()
     const auto destination = Dialogs::Current().SaveFile(FileTypeGroups1::SQLite(), QStringLiteral("Notes.sqlite"));
     if (!destination)
         return false;
-    const auto database = databaseLocation();
+    const auto database = App::Instance().SQLiteFile();
     if (!database || !QFileInfo::exists(*database)) {
         ShowMessage(QStringLiteral("The live database does not exist."));
         return false;
@@ -360,7 +350,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("That file doesn’t exist."));
         return false;
     }
-    const auto database = databaseLocation();
+    const auto database = App::Instance().SQLiteFile();
     if (!database) {
         ShowMessage(QStringLiteral("The application’s database location is unknown."));
         return false;
@@ -451,10 +441,8 @@ void NotesWindow::ExportNotesToSQLite()
 
 void NotesWindow::SaveSettings()
 {
-    try {
-        if (const auto error = SettingsFile::Write(App::Instance().SettingsFile(), m_txtName->text()))
-            throw *error;
-    } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message, QString::number(error.number)));
-    }
+    const auto path = App::Instance().SettingsFile();
+    const auto error = path ? SettingsFile::Write(*path, m_txtName->text()) : path.error();
+    if (error)
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error->message, QString::number(error->number)));
 }

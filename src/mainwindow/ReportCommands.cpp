@@ -4,7 +4,6 @@
 #include "mainwindow/ReportCommands.h"
 
 #include "app/App.h"
-#include "core/FileError.h"
 #include "core/FileTypes.h"
 #include "core/WorkProgress.h"
 #include "mainwindow/NotesWindow.h"
@@ -69,13 +68,9 @@ void NotesWindow::SqlStatement(qint64 type)
 
 ReportInput NotesWindow::CurrentReportInput() const
 {
-    QString database;
-    try {
-        database = App::Instance().SQLiteFile();
-    } catch (const FileError&) {
-        // No data folder: the writer's connection then fails with its own message.
-    }
-    return {database, sql, m_txtName->text()};
+    // No data folder: the writer's connection then fails with its own message.
+    const auto database = App::Instance().SQLiteFile();
+    return {database ? *database : QString(), sql, m_txtName->text()};
 }
 
 void NotesWindow::PrintReports()

@@ -363,7 +363,7 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(QString, suffix);
-        QVERIFY(!NoteStore::Rewrite(App::Instance().SQLiteFile(), {makeNote("one", 1)}));
+        QVERIFY(!NoteStore::Rewrite(App::Instance().SQLiteFile().value(), {makeNote("one", 1)}));
         const QString chosen = QDir(desktop()).filePath("Notes.sqlite");
         if (command == Command::Restore)
             QVERIFY(!NoteStore::Rewrite(chosen, {makeNote("chosen", 2)}));
@@ -646,7 +646,7 @@ private:
     // Stores the items, then starts as the program does.
     NotesWindow* start(const NoteList& notes)
     {
-        if (!notes.isEmpty() && NoteStore::Rewrite(App::Instance().SQLiteFile(), notes))
+        if (!notes.isEmpty() && NoteStore::Rewrite(App::Instance().SQLiteFile().value(), notes))
             return nullptr;
         return start();
     }

@@ -256,7 +256,7 @@ private slots:
 private:
     NotesWindow* Open(const NoteList& notes)
     {
-        const auto failure = NoteStore::Rewrite(App::Instance().SQLiteFile(), notes);
+        const auto failure = NoteStore::Rewrite(App::Instance().SQLiteFile().value(), notes);
         if (failure)
             qFatal("%s", qPrintable(*failure));
         App::Instance().Start();
