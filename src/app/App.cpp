@@ -108,10 +108,9 @@ bool App::KeepUnreadableStoreAside(const QString& path)
         m_keepStoredFile = false;
         return true;
     }
-    QString error;
-    const auto kept = NoteStore::KeepAside(path, &error);
+    const auto kept = NoteStore::KeepAside(path);
     if (!kept) {
-        ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + error);
+        ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + kept.error().message);
         return false;
     }
     m_keepStoredFile = false;

@@ -338,7 +338,7 @@ std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const
     return std::nullopt;
 }
 
-std::optional<QString> KeepAside(const QString& path, QString* error)
+Result<QString> KeepAside(const QString& path)
 {
     const QFileInfo info(fileToSetAside(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -357,10 +357,8 @@ std::optional<QString> KeepAside(const QString& path, QString* error)
     QString kept = keptName(1);
     for (int n = 2; taken(kept); ++n)
         kept = keptName(n);
-    if (auto failure = moveWithSideFiles(info.filePath(), kept)) {
-        *error = failure->message;
-        return std::nullopt;
-    }
+    if (auto failure = moveWithSideFiles(info.filePath(), kept))
+        return *failure;
     return kept;
 }
 

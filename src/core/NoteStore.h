@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Note.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -84,8 +85,8 @@ using RewriteHook = std::function<void(RewriteStep)>;
 std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a
-// new name in its folder. Returns the new path, or std::nullopt with *error set.
-std::optional<QString> KeepAside(const QString& path, QString* error);
+// new name in its folder. Returns the new path.
+Result<QString> KeepAside(const QString& path);
 
 // Removes the temporary files that killed rewrites and restores left beside
 // the database, leaving those that a running writer holds.

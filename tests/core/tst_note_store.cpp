@@ -267,9 +267,8 @@ private slots:
         QFETCH(NoteList, committed);
         leaveSideFiles();
         const QStringList sideFiles = FilesIn(dir.path()).filter("Notes.sqlite-");
-        QString error;
-        const auto kept = NoteStore::KeepAside(path, &error);
-        QVERIFY2(kept, qPrintable(error));
+        const auto kept = NoteStore::KeepAside(path);
+        QVERIFY2(kept, qPrintable(kept ? QString() : kept.error().message));
 
         QStringList expected{QFileInfo(*kept).fileName()};
         for (const QString& sideFile : sideFiles)
@@ -417,9 +416,8 @@ private slots:
         QVERIFY(SameNotes(NoteStore::Load(path).notes, MakeNotes(3)));
         QCOMPARE(FilesIn(folder), QStringList{"Notes.sqlite"});
 
-        QString error;
-        const auto kept = NoteStore::KeepAside(path, &error);
-        QVERIFY2(kept, qPrintable(error));
+        const auto kept = NoteStore::KeepAside(path);
+        QVERIFY2(kept, qPrintable(kept ? QString() : kept.error().message));
         QCOMPARE(QFileInfo(*kept).path(), folder);
         QVERIFY(SameNotes(NoteStore::Load(*kept).notes, MakeNotes(3)));
         QCOMPARE(NoteStore::Load(path).message,
