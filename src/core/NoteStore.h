@@ -79,9 +79,9 @@ private:
 // the commit, so any failure leaves the old file exactly as it was. Where the
 // path is a symbolic link, the file it points to is replaced and the link kept.
 // Returns the message to show on failure. Tests fail a chosen step through
-// `hook`, which may throw.
+// `hook`, which returns the failure to make there.
 enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
-using RewriteHook = std::function<void(RewriteStep)>;
+using RewriteHook = std::function<std::optional<FileError>(RewriteStep)>;
 std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a

@@ -517,11 +517,7 @@ private slots:
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
         const auto fail = [step](Step reached) {
-            if (reached != step)
-                return;
-            if (step == Step::Rename)
-                throw FileError{QStringLiteral("injected"), EIO};
-            throw SqliteError(QStringLiteral("injected"));
+            return reached == step ? std::optional(FileError{QStringLiteral("injected"), EIO}) : std::nullopt;
         };
 
         QCOMPARE(NoteStore::Rewrite(path, MakeNotes(10), fail), std::optional<QString>(message));
@@ -536,6 +532,7 @@ private slots:
         const auto watch = [&](Step reached) {
             if (reached == Step::Commit)
                 atCommit = FilesIn(dir.path());
+            return std::optional<FileError>();
         };
         QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500), watch));
         QCOMPARE(atCommit.size(), 1);
