@@ -219,12 +219,11 @@ std::optional<FileError> FileCopy::PutInPlace()
     return m_temporary.PutInPlace(m_destination);
 }
 
-std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress,
-                                        Hook hook)
+Result<void> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress, Hook hook)
 {
     FileCopy copy(source, destination, Beside::LinkTarget, std::move(hook));
     if (auto error = copy.Write(progress))
-        return error;
+        return *error;
     if (!KeepGoing(progress, 0, 0))
         return FileError{QStringLiteral("cancelled"), ECANCELED};
     return copy.PutInPlace();

@@ -71,11 +71,11 @@ bool replaceDatabase(const QString& source, const QString& database, WorkProgres
     if (!App::Instance().KeepUnreadableStoreAside(database))
         return false;
     progress.Begin(BusyWork::BytesCopied);
-    const auto error =
+    const auto copied =
         BusyWork::Result(progress, [&, hook] { return FileCopy::Copy(source, database, &progress, hook); });
-    if (error) {
+    if (!copied) {
         if (!progress.Cancelled())
-            ShowMessage(QStringLiteral("Restore failed: ") + error->message);
+            ShowMessage(QStringLiteral("Restore failed: ") + copied.error().message);
         return false;
     }
     return true;
@@ -330,11 +330,11 @@ bool NotesWindow::_FileBackupData_Action()
     }
     WorkProgress progress;
     progress.Begin(BusyWork::BytesCopied);
-    const auto error = BusyWork::Result(
+    const auto copied = BusyWork::Result(
         progress, [&, hook = CopyHook] { return FileCopy::Copy(*database, *destination, &progress, hook); });
-    if (error) {
+    if (!copied) {
         if (!progress.Cancelled())
-            ShowMessage(QStringLiteral("Backup failed: ") + error->message);
+            ShowMessage(QStringLiteral("Backup failed: ") + copied.error().message);
         return false;
     }
     ShowMessage(QStringLiteral("Your data has been copied."));
@@ -442,7 +442,8 @@ void NotesWindow::ExportNotesToSQLite()
 void NotesWindow::SaveSettings()
 {
     const auto path = App::Instance().SettingsFile();
-    const auto error = path ? SettingsFile::Write(*path, m_txtName->text()) : path.error();
-    if (error)
-        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error->message, QString::number(error->number)));
+    const auto saved = path ? SettingsFile::Write(*path, m_txtName->text()) : Result<void>(path.error());
+    if (!saved)
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)")
+                        .arg(saved.error().message, QString::number(saved.error().number)));
 }
