@@ -244,7 +244,7 @@ int main(int argc, char** argv)
         const Timing html = Time(
             runs, page, floorPage,
             [&](const QString& path) {
-                if (WriteHtmlReport(path, name, rows))
+                if (!WriteHtmlReport(path, name, rows))
                     std::exit(1);
             },
             [&](const QString& path) { FloorHtml(path, floorName, floorRows); });

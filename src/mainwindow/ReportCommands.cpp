@@ -107,10 +107,10 @@ void PrintReports(const ReportInput& input)
     if (!printer)
         return;
     // Painting on a printer away from the user-interface thread is supported.
-    const auto error =
+    const auto printed =
         ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
-    if (error && !progress.Cancelled())
-        ShowMessage(QStringLiteral("Print failed: ") + *error);
+    if (!printed && !progress.Cancelled())
+        ShowMessage(QStringLiteral("Print failed: ") + printed.error().message);
 }
 
 void ExportReportPDF(const ReportInput& input)
