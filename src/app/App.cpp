@@ -128,6 +128,6 @@ void App::RewriteStore()
     }
     if (!KeepUnreadableStoreAside(*path))
         return;
-    if (const auto failure = NoteStore::Rewrite(*path, Notes))
-        ShowMessage(*failure);
+    if (const auto written = NoteStore::Rewrite(*path, Notes); !written)
+        ShowMessage(written.error().message);
 }

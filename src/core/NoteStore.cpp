@@ -327,26 +327,27 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     return result;
 }
 
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
+Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
 {
     const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
     if (auto error = Paths::RequireRegularFile(target))
-        return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
+        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message, error->number};
     TemporaryFile temporary;
     if (auto reason = createBeside(temporary, target, hook)) {
         // Without a file beside it the old database can't be replaced.
         const bool replacing = QFileInfo::exists(path);
-        return (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
-               + *reason;
+        return FileError{
+            (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
+            + *reason};
     }
 
     if (auto failure = writeDatabase(temporary.path(), notes, hook))
-        return failure;
+        return FileError{*failure};
     if (auto error = renameOver(temporary.path(), target, hook))
-        return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
+        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message, error->number};
     temporary.Release();
-    return std::nullopt;
+    return {};
 }
 
 Result<QString> KeepAside(const QString& path)

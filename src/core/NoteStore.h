@@ -82,7 +82,7 @@ private:
 // `hook`, which returns the failure to make there.
 enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
 using RewriteHook = std::function<std::optional<FileError>(RewriteStep)>;
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
+Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a
 // new name in its folder. Returns the new path.
