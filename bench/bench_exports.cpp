@@ -258,7 +258,7 @@ int main(int argc, char** argv)
         const Timing xlsx = Time(
             runs, dir.filePath(QStringLiteral("report.xlsx")), dir.filePath(QStringLiteral("floor.xlsx")),
             [&](const QString& path) {
-                if (WriteSpreadsheetReport(path, name, rows).failure)
+                if (!WriteSpreadsheetReport(path, name, rows))
                     std::exit(1);
             },
             [&](const QString& path) { FloorXlsx(path, floorName, floorRows); });

@@ -167,14 +167,14 @@ void ExportReportToExcel(const ReportInput& input)
     const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
     if (!path)
         return;
-    const SpreadsheetResult written = ReportWork::WriteRows(
+    const auto changedCells = ReportWork::WriteRows(
         progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
-    if (written.failure) {
+    if (!changedCells) {
         if (!progress.Cancelled())
-            ShowMessage(*written.failure);
+            ShowMessage(changedCells.error().message);
         return;
     }
     ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
-    if (!written.changedCells.isEmpty())
-        ShowMessage(ChangesMessage(written.changedCells));
+    if (!changedCells->isEmpty())
+        ShowMessage(ChangesMessage(*changedCells));
 }

@@ -21,7 +21,7 @@ bool write(const QByteArray& kind, const QString& path, const QList<ReportRow>& 
     if (kind == "pdf")
         return bool(WritePdfReport(path, name, rows));
     if (kind == "workbook")
-        return !WriteSpreadsheetReport(path, name, rows).failure;
+        return bool(WriteSpreadsheetReport(path, name, rows));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
