@@ -244,7 +244,7 @@ int main(int argc, char** argv)
         const Timing html = Time(
             runs, page, floorPage,
             [&](const QString& path) {
-                if (WriteHtmlReport(path, name, rows))
+                if (!WriteHtmlReport(path, name, rows))
                     std::exit(1);
             },
             [&](const QString& path) { FloorHtml(path, floorName, floorRows); });
@@ -258,7 +258,7 @@ int main(int argc, char** argv)
         const Timing xlsx = Time(
             runs, dir.filePath(QStringLiteral("report.xlsx")), dir.filePath(QStringLiteral("floor.xlsx")),
             [&](const QString& path) {
-                if (WriteSpreadsheetReport(path, name, rows).failure)
+                if (!WriteSpreadsheetReport(path, name, rows))
                     std::exit(1);
             },
             [&](const QString& path) { FloorXlsx(path, floorName, floorRows); });

@@ -221,8 +221,7 @@ int floorChild(const QString& report, bool varied, int count, const QString& pat
 
 void writeReport(bool print, const QString& path, const QList<ReportRow>& rows)
 {
-    if (print ? PrintReport(*pdfPrinter(path), ReportName, rows).has_value()
-              : WritePdfReport(path, ReportName, rows).has_value())
+    if (!(print ? PrintReport(*pdfPrinter(path), ReportName, rows) : WritePdfReport(path, ReportName, rows)))
         std::exit(1);
 }
 

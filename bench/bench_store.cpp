@@ -146,8 +146,9 @@ int main(int argc, char** argv)
         const std::vector<Row> rows = asRows(notes);
         std::vector<Materialised> kept;
 
-        const std::vector<double> writes = Bench::fastestByTurns(
-            runs, {{[&] { NoteStore::Rewrite(path, notes); }}, {[&] { floorInsert(floorPath, rows); }}});
+        const std::vector<double> writes =
+            Bench::fastestByTurns(runs, {{[&] { static_cast<void>(NoteStore::Rewrite(path, notes)); }},
+                                         {[&] { floorInsert(floorPath, rows); }}});
         // What a load made is freed outside the timing.
         NoteStore::LoadResult loaded;
         const std::vector<double> reads =

@@ -122,7 +122,7 @@ public:
                                    .filePath(QString::fromUtf16(DataFolder::CompanyFolderName) + '/'
                                              + QLatin1String(DataFolder::ProductName));
         if (!QDir().mkpath(folder)
-            || NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), generate(count)))
+            || !NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), generate(count)))
             std::exit(1);
     }
 
@@ -166,14 +166,14 @@ int main(int argc, char** argv)
     App app(argc, argv);
     NotesWindow::AttachTo(app);
     Dialogs::Install(std::make_unique<SavingDialogs>());
-    const QString path = app.SQLiteFile();
+    const QString path = app.SQLiteFile().value();
     NotesWindow* window = NotesWindow::Instance();
 
     Bench::header();
     NoteStore::LoadResult loaded;
     const Bench::Step reload{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }};
     for (int count : {1000, 10000, Many}) {
-        NoteStore::Rewrite(path, generate(count));
+        static_cast<void>(NoteStore::Rewrite(path, generate(count)));
         app.Notes = NoteStore::Load(path).notes;
         const std::vector<double> ms =
             Bench::fastestByTurns(Bench::runsFor(count), {{[&] { window->LoadNotes(); }}, reload});

@@ -49,24 +49,24 @@ void App::Closing()
     QCoreApplication::exit(0);
 }
 
-QString App::SettingsFile() const
+Result<QString> App::SettingsFile() const
 {
     return DataFolder::FileLocation(QStringLiteral("PellomirSettings.txt"));
 }
 
-QString App::SQLiteFile() const
+Result<QString> App::SQLiteFile() const
 {
     return DataFolder::FileLocation(QStringLiteral("Notes.sqlite"));
 }
 
 void App::LoadSettings()
 {
+    const auto path = SettingsFile();
     SettingsFile::ReadResult read;
-    try {
-        read = SettingsFile::Read(SettingsFile());
-    } catch (const FileError& error) {
-        read.error = error;
-    }
+    if (path)
+        read = SettingsFile::Read(*path);
+    else
+        read.error = path.error();
     if (read.firstLine && ShowReportName)
         ShowReportName(*read.firstLine);
     if (read.error)
@@ -76,23 +76,20 @@ void App::LoadSettings()
 
 void App::LoadNotesFromSQLite()
 {
-    try {
-        NoteStore::RemoveLeftovers(SQLiteFile());
-    } catch (const FileError&) {
-        // The load below reports the data folder that cannot be made.
-    }
+    // Without a data folder the load below says it cannot be made.
+    if (const auto path = SQLiteFile())
+        NoteStore::RemoveLeftovers(*path);
     m_keepStoredFile = !ReloadNotes();
 }
 
 bool App::ReloadNotes(const StoreReader& read)
 {
-    NoteStore::LoadResult result;
-    try {
-        result = read(SQLiteFile());
-    } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Could not open database: ") + error.message);
+    const auto path = SQLiteFile();
+    if (!path) {
+        ShowMessage(QStringLiteral("Could not open database: ") + path.error().message);
         return false;
     }
+    NoteStore::LoadResult result = read(*path);
     if (result.status == NoteStore::LoadResult::Status::Failed) {
         ShowMessage(result.message);
         return false;
@@ -111,10 +108,9 @@ bool App::KeepUnreadableStoreAside(const QString& path)
         m_keepStoredFile = false;
         return true;
     }
-    QString error;
-    const auto kept = NoteStore::KeepAside(path, &error);
+    const auto kept = NoteStore::KeepAside(path);
     if (!kept) {
-        ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + error);
+        ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + kept.error().message);
         return false;
     }
     m_keepStoredFile = false;
@@ -125,15 +121,13 @@ bool App::KeepUnreadableStoreAside(const QString& path)
 
 void App::RewriteStore()
 {
-    QString path;
-    try {
-        path = SQLiteFile();
-    } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Database error: ") + error.message);
+    const auto path = SQLiteFile();
+    if (!path) {
+        ShowMessage(QStringLiteral("Database error: ") + path.error().message);
         return;
     }
-    if (!KeepUnreadableStoreAside(path))
+    if (!KeepUnreadableStoreAside(*path))
         return;
-    if (const auto failure = NoteStore::Rewrite(path, Notes))
-        ShowMessage(*failure);
+    if (const auto written = NoteStore::Rewrite(*path, Notes); !written)
+        ShowMessage(written.error().message);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Note.h"
 #include "core/NoteStore.h"
+#include "core/Result.h"
 
 #include <QApplication>
 
@@ -34,9 +35,9 @@ public:
     void Closing();
     void LoadSettings();
     void LoadNotesFromSQLite();
-    // Locations in the data folder; they throw FileError when it can't be made.
-    QString SettingsFile() const;
-    QString SQLiteFile() const;
+    // Locations in the data folder; they fail when it can't be made.
+    Result<QString> SettingsFile() const;
+    Result<QString> SQLiteFile() const;
 
     // Rewrites the database from Notes, with the messages of a failed rewrite.
     // A database that could not be read at start-up is first kept aside so

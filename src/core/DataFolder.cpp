@@ -12,29 +12,33 @@
 
 namespace DataFolder {
 
-static QString childFolder(const QString& parent, const QString& name)
+static Result<QString> childFolder(const Result<QString>& parent, const QString& name)
 {
-    const QString path = QDir(parent).filePath(name);
+    if (!parent)
+        return parent;
+    const QString path = QDir(*parent).filePath(name);
     if (QFileInfo(path).isDir())
         return path;
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        throw FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
+        return FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
     if (!QFileInfo(path).isDir())
-        throw FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
+        return FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
     return path;
 }
 
-QString FileLocation(const QString& fileName)
+Result<QString> FileLocation(const QString& fileName)
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         base = QCoreApplication::applicationDirPath();
     // ~/.local/share is missing on some fresh accounts, unlike its Windows twin.
     if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
-        throw FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
-    const QString company = childFolder(base, QString::fromUtf16(CompanyFolderName));
-    const QString product = childFolder(company, QString::fromLatin1(ProductName).replace(':', '_'));
-    return QDir(product).filePath(fileName);
+        return FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
+    const auto company = childFolder(base, QString::fromUtf16(CompanyFolderName));
+    const auto product = childFolder(company, QString::fromLatin1(ProductName).replace(':', '_'));
+    if (!product)
+        return product;
+    return QDir(*product).filePath(fileName);
 }
 
 }

@@ -87,6 +87,26 @@ QString pragmaText(SqliteDatabase& db, const QString& pragma)
     return statement.step() ? statement.columnText(0) : QString();
 }
 
+// Lets SQLite recover the file, and closes it; why it could not, if it could not.
+std::optional<QString> recoverInPlace(const QString& path)
+{
+    SqliteDatabase db;
+    if (!db.open(path, SqliteDatabase::Mode::Existing))
+        return db.lastError();
+    QString mode;
+    try {
+        // Reading rolls a journal back and reads the WAL; leaving WAL mode
+        // writes the WAL's content into the file and removes it.
+        db.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        mode = pragmaText(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const SqliteError& e) {
+        return e.message();
+    }
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("cannot leave journal mode %1").arg(mode);
+    return std::nullopt;
+}
+
 }
 
 FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside, Hook hook)
@@ -175,19 +195,8 @@ std::optional<FileError> FileCopy::copySideFiles(ByteCount& count)
 
 std::optional<FileError> FileCopy::recoverCopy()
 {
-    try {
-        SqliteDatabase copy;
-        if (!copy.open(m_temporary.path(), SqliteDatabase::Mode::Existing))
-            throw SqliteError(copy.lastError());
-        // Reading rolls a journal back and reads the WAL; leaving WAL mode
-        // writes the WAL's content into the file and removes it.
-        copy.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        const QString mode = pragmaText(copy, QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-            throw SqliteError(QStringLiteral("cannot leave journal mode %1").arg(mode));
-    } catch (const SqliteError& e) {
-        return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_source), e.message()), EIO};
-    }
+    if (auto reason = recoverInPlace(m_temporary.path()))
+        return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_source), *reason), EIO};
     // What is left beside the copy is spent: a journal that was not hot.
     for (const QString& sideFile : SqliteDatabase::SideFiles(m_temporary.path()))
         ::unlink(QFile::encodeName(sideFile).constData());
@@ -210,12 +219,11 @@ std::optional<FileError> FileCopy::PutInPlace()
     return m_temporary.PutInPlace(m_destination);
 }
 
-std::optional<FileError> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress,
-                                        Hook hook)
+Result<void> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress, Hook hook)
 {
     FileCopy copy(source, destination, Beside::LinkTarget, std::move(hook));
     if (auto error = copy.Write(progress))
-        return error;
+        return *error;
     if (!KeepGoing(progress, 0, 0))
         return FileError{QStringLiteral("cancelled"), ECANCELED};
     return copy.PutInPlace();

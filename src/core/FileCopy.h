@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileError.h"
+#include "core/Result.h"
 #include "core/TemporaryFile.h"
 
 #include <QString>
@@ -46,8 +47,8 @@ public:
     static bool NeedsRecovery(const QString& path);
 
     // Write, then PutInPlace.
-    static std::optional<FileError> Copy(const QString& source, const QString& destination,
-                                         WorkProgress* progress = nullptr, Hook hook = {});
+    static Result<void> Copy(const QString& source, const QString& destination, WorkProgress* progress = nullptr,
+                             Hook hook = {});
 
 private:
     struct ByteCount;

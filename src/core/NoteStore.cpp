@@ -25,10 +25,17 @@ namespace NoteStore {
 
 namespace {
 
+// The failure a test makes at this step, if any.
+std::optional<FileError> injected(const RewriteHook& hook, RewriteStep step)
+{
+    return hook ? hook(step) : std::nullopt;
+}
+
+// Among SQLite's steps a made failure is an SQLite one.
 void reach(const RewriteHook& hook, RewriteStep step)
 {
-    if (hook)
-        hook(step);
+    if (auto failure = injected(hook, step))
+        throw SqliteError(failure->message);
 }
 
 // Where each field of a note sits in a statement, looked up by name once:
@@ -198,21 +205,33 @@ QString fileToSetAside(const QString& path)
     return path;
 }
 
-void renameOver(const QString& from, const QString& to, const RewriteHook& hook)
+std::optional<FileError> renameOver(const QString& from, const QString& to, const RewriteHook& hook)
 {
-    reach(hook, RewriteStep::Rename);
-    if (auto error = Paths::RenameOver(from, to))
-        throw *error;
+    if (auto failure = injected(hook, RewriteStep::Rename))
+        return failure;
+    return Paths::RenameOver(from, to);
+}
+
+// Why no scratch file could be made beside target, if it could not.
+std::optional<QString> createBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
+{
+    if (auto failure = injected(hook, RewriteStep::Create))
+        return failure->message;
+    if (auto error = temporary.Create(target))
+        return QStringLiteral("cannot create a file in %1: %2")
+            .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), error->message);
+    return std::nullopt;
 }
 
 // Fills the file at tempPath; returns the message of a failure, if any.
 std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
 {
     SqliteDatabase db;
+    if (auto failure = injected(hook, RewriteStep::Connect))
+        return QStringLiteral("Database error: ") + failure->message;
+    if (!db.open(tempPath, SqliteDatabase::Mode::Create))
+        return QStringLiteral("Database error: ") + db.lastError();
     try {
-        reach(hook, RewriteStep::Connect);
-        if (!db.open(tempPath, SqliteDatabase::Mode::Create))
-            throw SqliteError(db.lastError());
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
         db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
@@ -308,37 +327,30 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     return result;
 }
 
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
+Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
 {
     const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
     if (auto error = Paths::RequireRegularFile(target))
-        return QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message;
+        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message, error->number};
     TemporaryFile temporary;
-    try {
-        reach(hook, RewriteStep::Create);
-        if (auto error = temporary.Create(target))
-            throw SqliteError(QStringLiteral("cannot create a file in %1: %2")
-                                  .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), error->message));
-    } catch (const SqliteError& e) {
+    if (auto reason = createBeside(temporary, target, hook)) {
         // Without a file beside it the old database can't be replaced.
         const bool replacing = QFileInfo::exists(path);
-        return (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
-               + e.message();
+        return FileError{
+            (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
+            + *reason};
     }
 
     if (auto failure = writeDatabase(temporary.path(), notes, hook))
-        return failure;
-    try {
-        renameOver(temporary.path(), target, hook);
-    } catch (const FileError& e) {
-        return QStringLiteral("Could not overwrite Notes.sqlite: ") + e.message;
-    }
+        return FileError{*failure};
+    if (auto error = renameOver(temporary.path(), target, hook))
+        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message, error->number};
     temporary.Release();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> KeepAside(const QString& path, QString* error)
+Result<QString> KeepAside(const QString& path)
 {
     const QFileInfo info(fileToSetAside(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -357,10 +369,8 @@ std::optional<QString> KeepAside(const QString& path, QString* error)
     QString kept = keptName(1);
     for (int n = 2; taken(kept); ++n)
         kept = keptName(n);
-    if (auto failure = moveWithSideFiles(info.filePath(), kept)) {
-        *error = failure->message;
-        return std::nullopt;
-    }
+    if (auto failure = moveWithSideFiles(info.filePath(), kept))
+        return *failure;
     return kept;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Note.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -78,14 +79,14 @@ private:
 // the commit, so any failure leaves the old file exactly as it was. Where the
 // path is a symbolic link, the file it points to is replaced and the link kept.
 // Returns the message to show on failure. Tests fail a chosen step through
-// `hook`, which may throw.
+// `hook`, which returns the failure to make there.
 enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
-using RewriteHook = std::function<void(RewriteStep)>;
-std::optional<QString> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
+using RewriteHook = std::function<std::optional<FileError>(RewriteStep)>;
+Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a
-// new name in its folder. Returns the new path, or std::nullopt with *error set.
-std::optional<QString> KeepAside(const QString& path, QString* error);
+// new name in its folder. Returns the new path.
+Result<QString> KeepAside(const QString& path);
 
 // Removes the temporary files that killed rewrites and restores left beside
 // the database, leaving those that a running writer holds.

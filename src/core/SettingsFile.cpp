@@ -47,10 +47,10 @@ ReadResult Read(const QString& path)
     return result;
 }
 
-std::optional<FileError> Write(const QString& path, const QString& text)
+Result<void> Write(const QString& path, const QString& text)
 {
     if (auto error = Paths::RequireRegularFile(path))
-        return error;
+        return *error;
     return WriteWholeFile(path, text.trimmed().toUtf8() + '\n');
 }
 

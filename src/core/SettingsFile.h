@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileError.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -21,6 +22,6 @@ ReadResult Read(const QString& path);
 
 // Replaces the file with the trimmed text and a line ending, all or nothing.
 // Something other than a regular file in its place is left alone, with an error.
-std::optional<FileError> Write(const QString& path, const QString& text);
+Result<void> Write(const QString& path, const QString& text);
 
 }

@@ -62,16 +62,6 @@ QString cellText(const Note& note, int column)
 
 const QString DatabaseItself = QStringLiteral("the chosen file is the database itself");
 
-// None when the data folder can't be made.
-std::optional<QString> databaseLocation()
-{
-    try {
-        return App::Instance().SQLiteFile();
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
-
 // Puts a copy of source in place of the database. A database that could not
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
@@ -81,11 +71,11 @@ bool replaceDatabase(const QString& source, const QString& database, WorkProgres
     if (!App::Instance().KeepUnreadableStoreAside(database))
         return false;
     progress.Begin(BusyWork::BytesCopied);
-    const auto error =
+    const auto copied =
         BusyWork::Result(progress, [&, hook] { return FileCopy::Copy(source, database, &progress, hook); });
-    if (error) {
+    if (!copied) {
         if (!progress.Cancelled())
-            ShowMessage(QStringLiteral("Restore failed: ") + error->message);
+            ShowMessage(QStringLiteral("Restore failed: ") + copied.error().message);
         return false;
     }
     return true;
@@ -329,7 +319,7 @@ bool NotesWindow::_FileBackupData_Action()
     const auto destination = Dialogs::Current().SaveFile(FileTypeGroups1::SQLite(), QStringLiteral("Notes.sqlite"));
     if (!destination)
         return false;
-    const auto database = databaseLocation();
+    const auto database = App::Instance().SQLiteFile();
     if (!database || !QFileInfo::exists(*database)) {
         ShowMessage(QStringLiteral("The live database does not exist."));
         return false;
@@ -340,11 +330,11 @@ bool NotesWindow::_FileBackupData_Action()
     }
     WorkProgress progress;
     progress.Begin(BusyWork::BytesCopied);
-    const auto error = BusyWork::Result(
+    const auto copied = BusyWork::Result(
         progress, [&, hook = CopyHook] { return FileCopy::Copy(*database, *destination, &progress, hook); });
-    if (error) {
+    if (!copied) {
         if (!progress.Cancelled())
-            ShowMessage(QStringLiteral("Backup failed: ") + error->message);
+            ShowMessage(QStringLiteral("Backup failed: ") + copied.error().message);
         return false;
     }
     ShowMessage(QStringLiteral("Your data has been copied."));
@@ -360,7 +350,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(QStringLiteral("That file doesn’t exist."));
         return false;
     }
-    const auto database = databaseLocation();
+    const auto database = App::Instance().SQLiteFile();
     if (!database) {
         ShowMessage(QStringLiteral("The application’s database location is unknown."));
         return false;
@@ -451,10 +441,9 @@ void NotesWindow::ExportNotesToSQLite()
 
 void NotesWindow::SaveSettings()
 {
-    try {
-        if (const auto error = SettingsFile::Write(App::Instance().SettingsFile(), m_txtName->text()))
-            throw *error;
-    } catch (const FileError& error) {
-        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)").arg(error.message, QString::number(error.number)));
-    }
+    const auto path = App::Instance().SettingsFile();
+    const auto saved = path ? SettingsFile::Write(*path, m_txtName->text()) : Result<void>(path.error());
+    if (!saved)
+        ShowMessage(QStringLiteral("Error saving notes: %1 (%2)")
+                        .arg(saved.error().message, QString::number(saved.error().number)));
 }

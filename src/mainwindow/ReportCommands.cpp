@@ -4,7 +4,6 @@
 #include "mainwindow/ReportCommands.h"
 
 #include "app/App.h"
-#include "core/FileError.h"
 #include "core/FileTypes.h"
 #include "core/WorkProgress.h"
 #include "mainwindow/NotesWindow.h"
@@ -69,13 +68,9 @@ void NotesWindow::SqlStatement(qint64 type)
 
 ReportInput NotesWindow::CurrentReportInput() const
 {
-    QString database;
-    try {
-        database = App::Instance().SQLiteFile();
-    } catch (const FileError&) {
-        // No data folder: the writer's connection then fails with its own message.
-    }
-    return {database, sql, m_txtName->text()};
+    // No data folder: the writer's connection then fails with its own message.
+    const auto database = App::Instance().SQLiteFile();
+    return {database ? *database : QString(), sql, m_txtName->text()};
 }
 
 void NotesWindow::PrintReports()
@@ -112,10 +107,10 @@ void PrintReports(const ReportInput& input)
     if (!printer)
         return;
     // Painting on a printer away from the user-interface thread is supported.
-    const auto error =
+    const auto printed =
         ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
-    if (error && !progress.Cancelled())
-        ShowMessage(QStringLiteral("Print failed: ") + *error);
+    if (!printed && !progress.Cancelled())
+        ShowMessage(QStringLiteral("Print failed: ") + printed.error().message);
 }
 
 void ExportReportPDF(const ReportInput& input)
@@ -172,14 +167,14 @@ void ExportReportToExcel(const ReportInput& input)
     const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
     if (!path)
         return;
-    const SpreadsheetResult written = ReportWork::WriteRows(
+    const auto changedCells = ReportWork::WriteRows(
         progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
-    if (written.failure) {
+    if (!changedCells) {
         if (!progress.Cancelled())
-            ShowMessage(*written.failure);
+            ShowMessage(changedCells.error().message);
         return;
     }
     ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
-    if (!written.changedCells.isEmpty())
-        ShowMessage(ChangesMessage(written.changedCells));
+    if (!changedCells->isEmpty())
+        ShowMessage(ChangesMessage(*changedCells));
 }

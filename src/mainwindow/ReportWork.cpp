@@ -7,7 +7,7 @@ ReportRows ReportWork::ReadRows(const ReportInput& input, WorkProgress& progress
 }
 
 ReportWork::End ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress& progress,
-                                         const std::function<std::optional<QString>(const QList<ReportRow>&)>& write)
+                                         const std::function<Result<void>(const QList<ReportRow>&)>& write)
 {
     progress.Begin(BusyWork::ItemsRead);
     return BusyWork::Result(progress, [&]() -> End {
@@ -17,11 +17,11 @@ ReportWork::End ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress&
         if (result.status != ReportRows::Status::Read)
             return {End::Status::Failed, result.Message()};
         progress.Begin(BusyWork::ItemsWritten);
-        const auto error = write(result.rows);
-        if (!error)
+        const auto written = write(result.rows);
+        if (written)
             return {};
         if (progress.Cancelled())
             return {End::Status::Cancelled, {}};
-        return {End::Status::Failed, QStringLiteral("Export failed: ") + *error};
+        return {End::Status::Failed, QStringLiteral("Export failed: ") + written.error().message};
     });
 }

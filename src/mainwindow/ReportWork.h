@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "core/WorkProgress.h"
 #include "reports/ReportQuery.h"
 #include "widgets/BusyWork.h"
@@ -34,6 +35,6 @@ struct End {
 // failed), in one run. A writer that fails because the user cancelled ends
 // Cancelled; one that finished before the cancel reached it ends Done.
 End ReadAndWrite(const ReportInput& input, WorkProgress& progress,
-                 const std::function<std::optional<QString>(const QList<ReportRow>&)>& write);
+                 const std::function<Result<void>(const QList<ReportRow>&)>& write);
 
 }

@@ -66,13 +66,15 @@ std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const
 
 }
 
-std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
-                                   WorkProgress* progress)
+Result<void> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
 {
     // The layout's margins are measured from the paper's edges.
     printer.setFullPage(true);
     // The name a print queue shows for the job.
     printer.setDocName(ReportTitle(name));
-    return printer.outputFileName().isEmpty() ? Print(printer, name, rows, progress)
-                                              : PrintToFile(printer, name, rows, progress);
+    const auto reason = printer.outputFileName().isEmpty() ? Print(printer, name, rows, progress)
+                                                           : PrintToFile(printer, name, rows, progress);
+    if (reason)
+        return FileError{*reason};
+    return {};
 }

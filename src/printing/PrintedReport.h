@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "reports/ReportQuery.h"
 
 #include <optional>
@@ -9,5 +10,5 @@ class WorkProgress;
 
 // Prints the rows on the whole page of printer, counting them into progress
 // when given. Returns the reason when it failed or was cancelled.
-std::optional<QString> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
-                                   WorkProgress* progress = nullptr);
+Result<void> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                         WorkProgress* progress = nullptr);

@@ -158,13 +158,11 @@ QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows, Wor
     return page.Take();
 }
 
-std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                       WorkProgress* progress)
+Result<void> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                             WorkProgress* progress)
 {
     const QByteArray page = HtmlReportPage(name, rows, progress);
     if (progress && progress->Cancelled())
-        return u"cancelled"_s;
-    if (const auto error = WriteWholeFile(path, page))
-        return error->message;
-    return std::nullopt;
+        return FileError{u"cancelled"_s};
+    return WriteWholeFile(path, page);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "reports/ReportQuery.h"
 
 #include <QByteArray>
@@ -18,5 +19,5 @@ QByteArray HtmlReportPage(const QString& name, const QList<ReportRow>& rows, Wor
 
 // Writes the page beside the file and renames it into place once complete,
 // never when progress is cancelled; the reason when it could not.
-std::optional<QString> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                       WorkProgress* progress = nullptr);
+Result<void> WriteHtmlReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                             WorkProgress* progress = nullptr);

@@ -7,12 +7,12 @@
 
 #include <QPdfWriter>
 
-std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                      WorkProgress* progress)
+Result<void> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                            WorkProgress* progress)
 {
     WholeFile file;
     if (const auto error = file.Open(path))
-        return error->message;
+        return *error;
     std::optional<QString> error;
     {
         QPdfWriter writer(&file.device());
@@ -26,8 +26,6 @@ std::optional<QString> WritePdfReport(const QString& path, const QString& name, 
         error = QStringLiteral("cancelled");
     // Returning without Commit discards the file: a WholeFile never put in place is deleted.
     if (error)
-        return error;
-    if (const auto failed = file.Commit())
-        return failed->message;
-    return std::nullopt;
+        return FileError{*error};
+    return file.Commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "reports/ReportQuery.h"
 
 #include <optional>
@@ -9,5 +10,5 @@ class WorkProgress;
 // Writes the rows as a PDF file of Letter pages. The file is replaced only
 // when the whole document was written; never when progress is cancelled.
 // Returns the reason when it failed.
-std::optional<QString> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                      WorkProgress* progress = nullptr);
+Result<void> WritePdfReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                            WorkProgress* progress = nullptr);

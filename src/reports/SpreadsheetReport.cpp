@@ -231,9 +231,9 @@ std::optional<QString> CheckWorkbook(const QString& path)
     return problem;
 }
 
-SpreadsheetResult Failed(const QString& reason)
+FileError Failed(const QString& reason)
 {
-    return {u"Export failed: "_s + reason, {}};
+    return {u"Export failed: "_s + reason};
 }
 
 }
@@ -257,8 +257,8 @@ int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& tex
     return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
 }
 
-SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                         WorkProgress* progress)
+Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                           WorkProgress* progress)
 {
     WholeFile file;
     if (const auto error = file.Open(path))
@@ -269,11 +269,11 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
     options.tmpdir = scratch.data();
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.path()).constData(), &options);
     if (!workbook)
-        return {u"Excel workbook could not be created"_s, {}};
+        return FileError{u"Excel workbook could not be created"_s};
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
     if (!worksheet) {
         workbook_close(workbook);
-        return {u"Worksheet could not be created"_s, {}};
+        return FileError{u"Worksheet could not be created"_s};
     }
     ProgressSheet sheet(worksheet);
     if (!sheet.Fill(workbook, name, rows, progress)) {
@@ -290,5 +290,5 @@ SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& nam
         return Failed(u"cancelled"_s);
     if (const auto error = file.Commit())
         return Failed(error->message);
-    return {std::nullopt, sheet.changedCells};
+    return sheet.changedCells;
 }

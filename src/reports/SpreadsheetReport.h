@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/Result.h"
 #include "reports/ReportQuery.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 struct lxw_worksheet;
 struct lxw_format;
@@ -16,13 +15,9 @@ class WorkProgress;
 // Returns the writer's error code (0 when the cell was written).
 int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row);
 
-// What writing the workbook came to.
-struct SpreadsheetResult {
-    std::optional<QString> failure; // the whole message when nothing was written
-    QStringList changedCells;       // "D7: text cut to 32767 characters", in cell order
-};
-
 // Writes the workbook beside the file and renames it into place once
 // complete, never when progress is cancelled; counts the rows into progress.
-SpreadsheetResult WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                         WorkProgress* progress = nullptr);
+// Gives the cells whose text was changed ("D7: text cut to 32767 characters",
+// in cell order), or the whole message when nothing was written.
+Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                           WorkProgress* progress = nullptr);

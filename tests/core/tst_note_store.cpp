@@ -30,7 +30,7 @@ class tst_note_store : public QObject {
     {
         QFETCH(NoteList, stored);
         QFETCH(QString, sql);
-        QVERIFY(!NoteStore::Rewrite(path, stored));
+        QVERIFY(NoteStore::Rewrite(path, stored));
         QVERIFY(LeaveSideFiles(path, sql));
     }
 
@@ -44,7 +44,7 @@ private slots:
 
     void rewrite_createsExactSchema()
     {
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(2)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(2)));
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral(".schema")});
         QVERIFY(sqlite.waitForFinished());
@@ -107,7 +107,7 @@ private slots:
     void rewriteThenLoad_roundTrip()
     {
         QFETCH(NoteList, notes);
-        QVERIFY(!NoteStore::Rewrite(path, notes));
+        QVERIFY(NoteStore::Rewrite(path, notes));
         const auto loaded = NoteStore::Load(path);
         QCOMPARE(loaded.status, Status::Loaded);
         QVERIFY(SameNotes(loaded.notes, notes));
@@ -118,7 +118,7 @@ private slots:
     {
         // Enough items to span several of the blocks a load allocates.
         const NoteList notes = MakeNotes(3000);
-        QVERIFY(!NoteStore::Rewrite(path, notes));
+        QVERIFY(NoteStore::Rewrite(path, notes));
         NoteStore::LoadResult loaded = NoteStore::Load(path);
         QCOMPARE(loaded.notes.size(), 3000);
         const NoteList kept{loaded.notes.first(), loaded.notes.at(1500), loaded.notes.last()};
@@ -200,7 +200,7 @@ private slots:
     // Rows that break off half-way give no list at all, never a partial one.
     void load_damagedRows_failsWithoutItems()
     {
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(500)));
         QByteArray bytes = ReadBytes(path);
         QVERIFY(bytes.size() > 12 * 4096);
         bytes.replace(10 * 4096, 4096, QByteArray(4096, '\xFF'));
@@ -232,7 +232,7 @@ private slots:
     // the file can't be read, and no committed item is lost.
     void load_hotJournalInReadOnlyFolder_cannotBeRead()
     {
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3000)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(3000)));
         QVERIFY(LeaveSideFiles(path, QString::fromLatin1(HotJournalSql)));
         {
             const auto restore = qScopeGuard(
@@ -254,7 +254,7 @@ private slots:
     void rewrite_overSideFilesOfAnotherWriter_leavesNoneBeside()
     {
         leaveSideFiles();
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(5)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(5)));
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
         QVERIFY(SameNotes(NoteStore::Load(path).notes, MakeNotes(5)));
         QCOMPARE(SqliteTool(path, "PRAGMA integrity_check; SELECT count(*) FROM Note"), QString("ok\n5"));
@@ -267,9 +267,8 @@ private slots:
         QFETCH(NoteList, committed);
         leaveSideFiles();
         const QStringList sideFiles = FilesIn(dir.path()).filter("Notes.sqlite-");
-        QString error;
-        const auto kept = NoteStore::KeepAside(path, &error);
-        QVERIFY2(kept, qPrintable(error));
+        const auto kept = NoteStore::KeepAside(path);
+        QVERIFY2(kept, qPrintable(kept ? QString() : kept.error().message));
 
         QStringList expected{QFileInfo(*kept).fileName()};
         for (const QString& sideFile : sideFiles)
@@ -333,7 +332,7 @@ private slots:
     void load_sideFileNotRegular_refusedChangingNothing()
     {
         QFETCH(QString, suffix);
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(20)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(20)));
         MakePipe(path + suffix);
         const QByteArray before = ReadBytes(path);
 
@@ -409,23 +408,22 @@ private slots:
         const QString folder = dir.filePath("synced");
         const QString target = QDir(folder).filePath("Notes.sqlite");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(!NoteStore::Rewrite(target, MakeNotes(2)));
+        QVERIFY(NoteStore::Rewrite(target, MakeNotes(2)));
         QVERIFY(QFile::link("synced/Notes.sqlite", path));
 
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
         QCOMPARE(QFileInfo(path).symLinkTarget(), target);
         QVERIFY(SameNotes(NoteStore::Load(path).notes, MakeNotes(3)));
         QCOMPARE(FilesIn(folder), QStringList{"Notes.sqlite"});
 
-        QString error;
-        const auto kept = NoteStore::KeepAside(path, &error);
-        QVERIFY2(kept, qPrintable(error));
+        const auto kept = NoteStore::KeepAside(path);
+        QVERIFY2(kept, qPrintable(kept ? QString() : kept.error().message));
         QCOMPARE(QFileInfo(*kept).path(), folder);
         QVERIFY(SameNotes(NoteStore::Load(*kept).notes, MakeNotes(3)));
         QCOMPARE(NoteStore::Load(path).message,
                  QString("Could not open database: Notes.sqlite links to %1, where no file was found").arg(target));
 
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(4)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(4)));
         QCOMPARE(QFileInfo(path).symLinkTarget(), target);
         QVERIFY(SameNotes(NoteStore::Load(target).notes, MakeNotes(4)));
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
@@ -434,7 +432,7 @@ private slots:
     // Only unheld files of our own pattern go; a running writer's stays.
     void removeLeftovers_takesOnlyUnheldFilesOfOurPattern()
     {
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(2)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(2)));
         const QStringList orphans{"Notes.sqlite.a1B2c3.tmp", "Notes.sqlite.a1B2c3.tmp-journal",
                                   "Notes.sqlite.zzzzzz.tmp"};
         const QStringList others{"Notes.sqlite.tmp",
@@ -516,17 +514,15 @@ private slots:
     {
         QFETCH(Step, step);
         QFETCH(QString, message);
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
         const auto fail = [step](Step reached) {
-            if (reached != step)
-                return;
-            if (step == Step::Rename)
-                throw FileError{QStringLiteral("injected"), EIO};
-            throw SqliteError(QStringLiteral("injected"));
+            return reached == step ? std::optional(FileError{QStringLiteral("injected"), EIO}) : std::nullopt;
         };
 
-        QCOMPARE(NoteStore::Rewrite(path, MakeNotes(10), fail), std::optional<QString>(message));
+        const auto written = NoteStore::Rewrite(path, MakeNotes(10), fail);
+        QVERIFY(!written);
+        QCOMPARE(written.error().message, message);
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
@@ -538,8 +534,9 @@ private slots:
         const auto watch = [&](Step reached) {
             if (reached == Step::Commit)
                 atCommit = FilesIn(dir.path());
+            return std::optional<FileError>();
         };
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(500), watch));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(500), watch));
         QCOMPARE(atCommit.size(), 1);
         QVERIFY2(atCommit.first().endsWith(".tmp"), qPrintable(atCommit.first()));
     }
@@ -560,9 +557,9 @@ private slots:
         QFETCH(QString, message);
         if (target == QLatin1String("Notes.sqlite"))
             QDir(dir.path()).mkdir(target);
-        const auto failure = NoteStore::Rewrite(dir.filePath(target), MakeNotes(2));
-        QVERIFY(failure);
-        QVERIFY2(failure->startsWith(message), qPrintable(*failure));
+        const auto written = NoteStore::Rewrite(dir.filePath(target), MakeNotes(2));
+        QVERIFY(!written);
+        QVERIFY2(written.error().message.startsWith(message), qPrintable(written.error().message));
         QVERIFY(QFileInfo(dir.filePath("Notes.sqlite")).isDir() || !QFileInfo::exists(dir.filePath(target)));
         QCOMPARE(FilesIn(dir.path()), QStringList{});
     }
@@ -570,15 +567,15 @@ private slots:
     // A disk that fills up mid-write: the file-size limit makes writes fail.
     void rewrite_diskFull_leavesOldFile()
     {
-        QVERIFY(!NoteStore::Rewrite(path, MakeNotes(3)));
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
-        const auto failure = [&] {
+        const auto written = [&] {
             FileSizeLimit full(64 * 1024);
             return NoteStore::Rewrite(path, MakeNotes(3000));
         }();
-        QVERIFY(failure);
-        QVERIFY2(failure->startsWith("Export failed: ") || failure->startsWith("Database error: "),
-                 qPrintable(*failure));
+        QVERIFY(!written);
+        const QString& failure = written.error().message;
+        QVERIFY2(failure.startsWith("Export failed: ") || failure.startsWith("Database error: "), qPrintable(failure));
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }

@@ -19,7 +19,7 @@ class tst_settings_file : public QObject {
 private slots:
     void write_thenRead_givesTheTrimmedName()
     {
-        QVERIFY(!SettingsFile::Write(path(), QStringLiteral("  Team \u00e9 ")));
+        QVERIFY(SettingsFile::Write(path(), QStringLiteral("  Team \u00e9 ")));
         QCOMPARE(ReadBytes(path()), QByteArray("Team \xc3\xa9\n"));
         QCOMPARE(SettingsFile::Read(path()).firstLine.value_or(QString()), QStringLiteral("Team \u00e9"));
     }
@@ -29,13 +29,13 @@ private slots:
     void write_onFullDisk_failsAndKeepsTheOldFile()
     {
         WriteBytes(path(), "Old\n");
-        std::optional<FileError> error;
+        Result<void> written;
         {
             const FileSizeLimit full(4);
-            error = SettingsFile::Write(path(), QString(20000, QLatin1Char('x')));
+            written = SettingsFile::Write(path(), QString(20000, QLatin1Char('x')));
         }
-        QVERIFY(error);
-        QCOMPARE(error->number, EFBIG);
+        QVERIFY(!written);
+        QCOMPARE(written.error().number, EFBIG);
         QCOMPARE(ReadBytes(path()), QByteArray("Old\n"));
         QCOMPARE(FilesIn(dir.path()), QStringList{"PellomirSettings.txt"});
     }

@@ -44,7 +44,7 @@ struct ReportFixture {
     QString Database() const { return dir.filePath(QStringLiteral("Notes.sqlite")); }
     QString Output() const { return dir.filePath(QStringLiteral("report.pdf")); }
 
-    void Store(const NoteList& notes) const { QVERIFY(!NoteStore::Rewrite(Database(), notes)); }
+    void Store(const NoteList& notes) const { QVERIFY(NoteStore::Rewrite(Database(), notes)); }
 
     // Enough items for a document of several pages, past a small size limit.
     void StoreManyItems() const

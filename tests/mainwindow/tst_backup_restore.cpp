@@ -291,7 +291,7 @@ private slots:
         dialogs->messages.clear();
 
         const QString source = QDir(desktop()).filePath("Notes.sqlite");
-        QVERIFY(!NoteStore::Rewrite(source, {makeNote("restored", 3)}));
+        QVERIFY(NoteStore::Rewrite(source, {makeNote("restored", 3)}));
         dialogs->fileAnswers = {source};
         QVERIFY(run(Command::Restore));
 
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(dialogs->messages.size(), 1);
         dialogs->messages.clear();
         const QString backup = QDir(desktop()).filePath("backup.sqlite");
-        QVERIFY(!NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+        QVERIFY(NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
 
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Restore));
@@ -363,10 +363,10 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(QString, suffix);
-        QVERIFY(!NoteStore::Rewrite(App::Instance().SQLiteFile(), {makeNote("one", 1)}));
+        QVERIFY(NoteStore::Rewrite(App::Instance().SQLiteFile().value(), {makeNote("one", 1)}));
         const QString chosen = QDir(desktop()).filePath("Notes.sqlite");
         if (command == Command::Restore)
-            QVERIFY(!NoteStore::Rewrite(chosen, {makeNote("chosen", 2)}));
+            QVERIFY(NoteStore::Rewrite(chosen, {makeNote("chosen", 2)}));
         const QString source = command == Command::Restore ? chosen : TestSupport::DatabasePath();
         MakePipe(source + suffix);
         NotesWindow* window = start();
@@ -441,7 +441,7 @@ private slots:
         QFETCH(NoteList, committed);
         NotesWindow* window = start({makeNote("one", 1)});
         const QString source = QDir(desktop()).filePath("Notes.sqlite");
-        QVERIFY(!NoteStore::Rewrite(source, stored));
+        QVERIFY(NoteStore::Rewrite(source, stored));
         QVERIFY(LeaveSideFiles(source, sql));
 
         dialogs->fileAnswers = {source};
@@ -468,7 +468,7 @@ private slots:
         NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
         const QString other = QDir(desktop()).filePath("Notes.sqlite");
         if (command == Command::Restore)
-            QVERIFY(!NoteStore::Rewrite(other, {makeNote("chosen", 3)}));
+            QVERIFY(NoteStore::Rewrite(other, {makeNote("chosen", 3)}));
         const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
         const QString copy = command == Command::Backup ? other : TestSupport::DatabasePath();
         const QStringList expected = titles(NoteStore::Load(source).notes) << "in the WAL";
@@ -508,12 +508,12 @@ private slots:
         const QString folder = QDir(desktop()).filePath("synced");
         const QString target = QDir(folder).filePath("Notes.sqlite");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(!NoteStore::Rewrite(target, {makeNote("linked", 1)}));
+        QVERIFY(NoteStore::Rewrite(target, {makeNote("linked", 1)}));
         QDir().mkpath(TestSupport::DataFolderPath());
         QVERIFY(QFile::link(target, TestSupport::DatabasePath()));
         NotesWindow* window = start();
         const QString backup = QDir(desktop()).filePath("backup.sqlite");
-        QVERIFY(!NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+        QVERIFY(NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
 
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Restore));
@@ -594,7 +594,7 @@ private slots:
         if (command == Command::Backup)
             WriteBytes(other, "the backup made last week");
         else
-            QVERIFY(!NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
+            QVERIFY(NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
         if (fault == Fault::FolderUnwritable) {
             const QString folder = QDir(desktop()).filePath("locked");
             if (geteuid() == 0) {
@@ -646,7 +646,7 @@ private:
     // Stores the items, then starts as the program does.
     NotesWindow* start(const NoteList& notes)
     {
-        if (!notes.isEmpty() && NoteStore::Rewrite(App::Instance().SQLiteFile(), notes))
+        if (!notes.isEmpty() && !NoteStore::Rewrite(App::Instance().SQLiteFile().value(), notes))
             return nullptr;
         return start();
     }

@@ -45,7 +45,7 @@ void storeLongItems(int count)
         note->EntryDate = QStringLiteral("05/07/2025");
         notes.append(note);
     }
-    QVERIFY(!NoteStore::Rewrite(DatabasePath(), notes));
+    QVERIFY(NoteStore::Rewrite(DatabasePath(), notes));
 }
 
 // Watches the event loop while a command runs: ticks every 20 ms, asks the
@@ -228,7 +228,7 @@ private slots:
         const QByteArray database = ReadBytes(DatabasePath());
         const QString other = out.filePath(QStringLiteral("Other.sqlite"));
         NoteList others{std::make_shared<Note>()};
-        QVERIFY(!NoteStore::Rewrite(other, others));
+        QVERIFY(NoteStore::Rewrite(other, others));
         const QByteArray otherBytes = ReadBytes(other);
 
         Watcher watch(window);

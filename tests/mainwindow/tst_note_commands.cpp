@@ -256,9 +256,9 @@ private slots:
 private:
     NotesWindow* Open(const NoteList& notes)
     {
-        const auto failure = NoteStore::Rewrite(App::Instance().SQLiteFile(), notes);
-        if (failure)
-            qFatal("%s", qPrintable(*failure));
+        const auto written = NoteStore::Rewrite(App::Instance().SQLiteFile().value(), notes);
+        if (!written)
+            qFatal("%s", qPrintable(written.error().message));
         App::Instance().Start();
         NotesWindow* window = NotesWindow::Existing();
         if (!QTest::qWaitForWindowExposed(window))

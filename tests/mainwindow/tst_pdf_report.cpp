@@ -167,7 +167,7 @@ private slots:
 
     void previewWindow_loadWithoutFileChangesNothing_viewFollowsTheSize()
     {
-        QVERIFY(!WritePdfReport(target(), "Kept", {}));
+        QVERIFY(WritePdfReport(target(), "Kept", {}));
         window_PDFView* window = window_PDFView::Instance();
         QCOMPARE(window_PDFView::Instance(), window);
         window->LoadPDF(target());

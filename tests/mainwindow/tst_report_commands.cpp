@@ -29,7 +29,7 @@ void storeOneOfEachCategory()
         note->Category = notes.size();
         notes.append(note);
     }
-    QVERIFY(!NoteStore::Rewrite(TestSupport::DatabasePath(), notes));
+    QVERIFY(NoteStore::Rewrite(TestSupport::DatabasePath(), notes));
 }
 
 QStringList itemTitles(const QString& pdf)
@@ -176,7 +176,7 @@ private slots:
 
     void htmlSubmenuItem_beforeAnyReportRunsTheEmptyQuery()
     {
-        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
+        QVERIFY(NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
         choose("FileExporttoHTML", target("ProgressReport.html"));
         QCOMPARE(dialogs->fileRequests.size(), 1);
         QCOMPARE(dialogs->fileRequests.first().suggestedName, QStringLiteral("ProgressReport.html"));
@@ -187,7 +187,7 @@ private slots:
 
     void htmlCommand_writesItsCategoryUnderTheName()
     {
-        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(10)));
+        QVERIFY(NoteStore::Rewrite(DatabasePath(), MakeNotes(10)));
         window->txtName()->setText(QStringLiteral(" Q&A "));
         choose("ExportReporttoHTMLProjectsOnly", target("projects.html"));
         QVERIFY(dialogs->messages.isEmpty());
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(dialogs->fileRequests.isEmpty());
 
         dialogs->messages.clear();
-        QVERIFY(!NoteStore::Rewrite(DatabasePath(), MakeNotes(2)));
+        QVERIFY(NoteStore::Rewrite(DatabasePath(), MakeNotes(2)));
         choose("ExportReporttoExcelNotesOnly", target("ProgressReport.xlsx"));
         QCOMPARE(dialogs->messages, QStringList{"Export complete  " + target("ProgressReport.xlsx")});
         QCOMPARE(FilesIn(out.path()), QStringList{"ProgressReport.xlsx"});

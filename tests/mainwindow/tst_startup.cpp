@@ -38,7 +38,7 @@ class tst_startup : public QObject {
     static void storeNotes(const NoteList& notes)
     {
         QDir().mkpath(DataFolderPath());
-        QVERIFY(!NoteStore::Rewrite(DatabasePath(), notes));
+        QVERIFY(NoteStore::Rewrite(DatabasePath(), notes));
     }
 
     static void writeSettings(const QByteArray& bytes)
@@ -88,7 +88,7 @@ private slots:
     {
         const QString lookalike = QFileInfo(companyFolder()).absolutePath() + "/Quorvane-Software/Pellomir";
         QDir().mkpath(lookalike);
-        QVERIFY(!NoteStore::Rewrite(lookalike + "/Notes.sqlite", MakeNotes(2)));
+        QVERIFY(NoteStore::Rewrite(lookalike + "/Notes.sqlite", MakeNotes(2)));
         app().Start();
         QVERIFY(app().Notes.isEmpty());
         QVERIFY(QFileInfo(DataFolderPath()).isDir());
@@ -238,7 +238,7 @@ private slots:
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         QDir().mkpath(DataFolderPath());
-        QVERIFY(!NoteStore::Rewrite(target, MakeNotes(3)));
+        QVERIFY(NoteStore::Rewrite(target, MakeNotes(3)));
         QVERIFY(QFile::link(target, DatabasePath()));
 
         app().Start();

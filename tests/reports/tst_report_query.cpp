@@ -78,7 +78,7 @@ private slots:
 
     void category_selectsOnlyItsRows()
     {
-        QVERIFY(!NoteStore::Rewrite(database(), MakeNotes(10)));
+        QVERIFY(NoteStore::Rewrite(database(), MakeNotes(10)));
         const ReportRows result = ReadReportRows({database(), *ReportQueryText(3), QString()});
         QCOMPARE(result.rows.size(), 2);
         for (const ReportRow& row : result.rows)
@@ -210,7 +210,7 @@ private slots:
 
     void damagedPage_failsTheQueryWhole()
     {
-        QVERIFY(!NoteStore::Rewrite(database(), MakeNotes(3000)));
+        QVERIFY(NoteStore::Rewrite(database(), MakeNotes(3000)));
         QByteArray bytes = ReadBytes(database());
         // Garbage over the table's later pages: the first rows still read.
         for (qsizetype i = bytes.size() / 2; i < bytes.size(); ++i)

@@ -32,7 +32,7 @@ protected:
         QVERIFY(QDir().mkpath(folder()));
     }
 
-    void store(const NoteList& notes) { QVERIFY(!NoteStore::Rewrite(database(), notes)); }
+    void store(const NoteList& notes) { QVERIFY(NoteStore::Rewrite(database(), notes)); }
 
     // Runs a report command with its save dialog answered by `path`.
     void Run(void (*command)(const ReportInput&), const QString& path, const QString& name, const QString& sql)

@@ -17,15 +17,15 @@ bool write(const QByteArray& kind, const QString& path, const QList<ReportRow>& 
 {
     const QString name = QStringLiteral("Killed");
     if (kind == "html")
-        return !WriteHtmlReport(path, name, rows);
+        return bool(WriteHtmlReport(path, name, rows));
     if (kind == "pdf")
-        return !WritePdfReport(path, name, rows);
+        return bool(WritePdfReport(path, name, rows));
     if (kind == "workbook")
-        return !WriteSpreadsheetReport(path, name, rows).failure;
+        return bool(WriteSpreadsheetReport(path, name, rows));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return !PrintReport(printer, name, rows);
+    return bool(PrintReport(printer, name, rows));
 }
 
 }

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     for (const NotePtr& note : lists[1])
         note->Title += QStringLiteral(" (second)");
     for (long round = 0;; ++round) {
-        if (NoteStore::Rewrite(path, lists[round % 2]))
+        if (!NoteStore::Rewrite(path, lists[round % 2]))
             return 1;
         if (round == 0) {
             std::puts("ready");
