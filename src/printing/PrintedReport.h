@@ -3,8 +3,6 @@
 #include "core/Result.h"
 #include "reports/ReportQuery.h"
 
-#include <optional>
-
 class QPrinter;
 class WorkProgress;
 

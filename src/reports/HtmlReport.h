@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
-
 class WorkProgress;
 
 // The text with "&", "<", ">" and the double quote written as entities.

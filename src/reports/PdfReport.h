@@ -3,8 +3,6 @@
 #include "core/Result.h"
 #include "reports/ReportQuery.h"
 
-#include <optional>
-
 class WorkProgress;
 
 // Writes the rows as a PDF file of Letter pages. The file is replaced only
