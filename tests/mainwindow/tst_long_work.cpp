@@ -140,12 +140,8 @@ bool writing(const QString& text)
 
 // Long commands run while the main window keeps answering, show their
 // progress and can be cancelled without a trace.
-class tst_long_work : public QObject {
+class tst_long_work : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    NotesWindow* window = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
-    QTemporaryDir out;
 
     void checkTheLoopTurned(const Watcher& watch, int leastTicks = 5)
     {
@@ -161,16 +157,7 @@ class tst_long_work : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        DiscardMainWindow();
-        ResetDataFolder();
-        QVERIFY(QDir().mkpath(DataFolderPath()));
-        dialogs = &ScriptedDialogs::Install();
-        window = NotesWindow::Instance();
-        for (const QString& file : FilesIn(out.path()))
-            QFile::remove(out.filePath(file));
-    }
+    void init() { Reset(); }
 
     void cleanup() { delete window_PDFView::Existing(); }
 

@@ -45,12 +45,8 @@ QStringList itemTitles(const QString& pdf)
 }
 
 // Every report command stores the query of its category before its writer runs.
-class tst_report_commands : public QObject {
+class tst_report_commands : public QObject, MainWindowFixture {
     Q_OBJECT
-
-    NotesWindow* window = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
-    QTemporaryDir out;
 
     QString target(const char* name) const { return out.filePath(QString::fromLatin1(name)); }
 
@@ -64,16 +60,7 @@ class tst_report_commands : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        TestSupport::DiscardMainWindow();
-        ResetDataFolder();
-        QVERIFY(QDir().mkpath(DataFolderPath()));
-        dialogs = &ScriptedDialogs::Install();
-        window = NotesWindow::Instance();
-        for (const QString& file : FilesIn(out.path()))
-            QFile::remove(out.filePath(file));
-    }
+    void init() { Reset(); }
 
     void cleanup() { delete window_PDFView::Existing(); }
 

@@ -2,6 +2,12 @@
 
 #include "app/App.h"
 #include "mainwindow/NotesWindow.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StoreFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -18,6 +24,17 @@ void DiscardMainWindow()
         window->hide();
         delete window;
     }
+}
+
+void MainWindowFixture::Reset()
+{
+    DiscardMainWindow();
+    ResetDataFolder();
+    QVERIFY(QDir().mkpath(DataFolderPath()));
+    dialogs = &ScriptedDialogs::Install();
+    window = NotesWindow::Instance();
+    for (const QString& file : FilesIn(out.path()))
+        QFile::remove(out.filePath(file));
 }
 
 }
