@@ -4,12 +4,12 @@
 #include "core/DataFolder.h"
 #include "core/FileError.h"
 #include "core/NoteStore.h"
+#include "core/Paths.h"
 #include "core/SettingsFile.h"
 #include "widgets/Appearance.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -103,8 +103,7 @@ bool App::ReloadNotes(const StoreReader& read)
 
 bool App::KeepUnreadableStoreAside(const QString& path)
 {
-    const QFileInfo stored(path);
-    if (!m_keepStoredFile || (!stored.exists() && !stored.isSymLink())) {
+    if (!m_keepStoredFile || !Paths::Exists(path)) {
         m_keepStoredFile = false;
         return true;
     }

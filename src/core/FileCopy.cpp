@@ -58,12 +58,6 @@ QStringList sideFilesOf(const QString& path)
     return SqliteDatabase::SideFiles(resolved.isEmpty() ? path : resolved);
 }
 
-bool exists(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 // Bytes 18 and 19 of a database's header are 2 in WAL mode.
 bool inWalMode(const QString& path)
 {
@@ -181,7 +175,7 @@ std::optional<FileError> FileCopy::copySideFiles(ByteCount& count)
     const QStringList to = SqliteDatabase::SideFiles(m_temporary.path());
     // The shared memory is only an index that SQLite makes anew from the WAL.
     for (qsizetype i = 0; i < 2; ++i) {
-        if (!exists(from[i]))
+        if (!Paths::Exists(from[i]))
             continue;
         const Descriptor out(
             ::open(QFile::encodeName(to[i]).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -206,7 +200,7 @@ std::optional<FileError> FileCopy::recoverCopy()
 bool FileCopy::NeedsRecovery(const QString& path)
 {
     const QStringList sideFiles = sideFilesOf(path);
-    return exists(sideFiles[0]) || exists(sideFiles[1]) || inWalMode(path);
+    return Paths::Exists(sideFiles[0]) || Paths::Exists(sideFiles[1]) || inWalMode(path);
 }
 
 std::optional<FileError> FileCopy::PutInPlace()

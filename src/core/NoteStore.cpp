@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -157,12 +156,6 @@ std::optional<QString> missingFileMessage(const QString& path)
         .arg(link.fileName(), QDir::toNativeSeparators(Paths::LinkTarget(path)));
 }
 
-bool existsOrIsLink(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 // A database and its side files under new names. The new names are linked
 // first and the old ones removed after, the main file's first, so a crash at
 // any instant leaves the file whole with its journal under one name or the
@@ -173,7 +166,7 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
     const QStringList targets = QStringList{to} + SqliteDatabase::SideFiles(to);
     bool linked = true;
     for (qsizetype i = 0; i < sources.size() && linked; ++i) {
-        if (existsOrIsLink(sources[i])
+        if (Paths::Exists(sources[i])
             && ::link(QFile::encodeName(sources[i]).constData(), QFile::encodeName(targets[i]).constData()) != 0) {
             const int error = errno;
             for (qsizetype made = 0; made < i; ++made)
@@ -361,7 +354,7 @@ Result<QString> KeepAside(const QString& path)
     };
     const auto taken = [](const QString& kept) {
         for (const QString& name : QStringList{kept} + SqliteDatabase::SideFiles(kept)) {
-            if (existsOrIsLink(name))
+            if (Paths::Exists(name))
                 return true;
         }
         return false;

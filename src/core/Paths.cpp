@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace Paths {
 
-void syncFolder(const QString& path)
+void SyncFolder(const QString& path)
 {
     const int folder =
         ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -24,9 +24,11 @@ void syncFolder(const QString& path)
     ::close(folder);
 }
 
+bool Exists(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
-
-namespace Paths {
 
 bool SameFile(const QString& a, const QString& b)
 {
@@ -45,7 +47,7 @@ std::optional<FileError> RenameOver(const QString& from, const QString& to)
     }
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return FileError::fromErrno(QString(), errno);
-    syncFolder(to);
+    SyncFolder(to);
     return std::nullopt;
 }
 

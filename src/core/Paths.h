@@ -11,6 +11,10 @@ namespace Paths {
 
 // True when both paths name one existing file, however they are spelt.
 bool SameFile(const QString& a, const QString& b);
+// Makes the entries of the folder that holds path durable.
+void SyncFolder(const QString& path);
+// True when anything is at path, even a link that leads nowhere.
+bool Exists(const QString& path);
 // Atomically replaces `to` with `from`. SQLite's side files beside `to`
 // belong to the old file and would be read into the new one, so they go
 // first. The error carries the system's words only.

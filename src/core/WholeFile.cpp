@@ -46,15 +46,6 @@ std::optional<FileError> checkReplaceable(const QString& target)
     return std::nullopt;
 }
 
-void syncFolder(const QString& path)
-{
-    const int folder = ::open(encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-}
-
 }
 
 WholeFile::WholeFile() = default;
@@ -155,7 +146,7 @@ std::optional<FileError> WholeFile::Commit()
         return FileError::fromErrno(QString(), error);
     }
     m_named.Release();
-    syncFolder(m_destination);
+    Paths::SyncFolder(m_destination);
     return std::nullopt;
 }
 
