@@ -1,38 +1,21 @@
 #pragma once
 
-#include "core/NoteStore.h"
-#include "reports/ReportQuery.h"
 #include "support/ScriptedDialogs.h"
-#include "support/StoreFixtures.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
+#include "support/WriterTest.h"
 
 #include <optional>
 
-// What the report writers' tests share: a database file, a folder for the
-// report and the scripted seam, all fresh for each test (call Reset from init).
-class ReportTest : public QObject {
+// What the report commands' tests share: the writers' database and folder,
+// and the scripted seam, all fresh for each test (call Reset from init).
+class ReportTest : public WriterTest {
 protected:
-    QTemporaryDir dir;
     ScriptedDialogs* dialogs = nullptr;
-
-    QString database() const { return dir.filePath(QStringLiteral("Notes.sqlite")); }
-    QString folder() const { return dir.filePath(QStringLiteral("out")); }
-    static QString all() { return *ReportQueryText(5); }
 
     void Reset()
     {
         dialogs = &ScriptedDialogs::Install();
-        QDir(database()).removeRecursively();
-        QFile::remove(database());
-        QDir(folder()).removeRecursively();
-        QVERIFY(QDir().mkpath(folder()));
+        WriterTest::Reset();
     }
-
-    void store(const NoteList& notes) { QVERIFY(NoteStore::Rewrite(database(), notes)); }
 
     // Runs a report command with its save dialog answered by `path`.
     void Run(void (*command)(const ReportInput&), const QString& path, const QString& name, const QString& sql)
