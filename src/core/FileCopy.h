@@ -23,7 +23,7 @@ public:
     enum class Beside { LinkTarget, GivenPath };
     // Tests fail a chosen step through a hook, or act just before it.
     enum class Step { Open, Rename };
-    using Hook = std::function<std::optional<FileError>(Step)>;
+    using Hook = std::function<Result<void>(Step)>;
 
     FileCopy(const QString& source, const QString& destination, Beside beside = Beside::LinkTarget, Hook hook = {});
     FileCopy(const FileCopy&) = delete;
@@ -55,7 +55,7 @@ private:
     std::optional<FileError> copyBytes(const QString& from, int out, const QString& destination, ByteCount& count);
     std::optional<FileError> copySideFiles(ByteCount& count);
     std::optional<FileError> recoverCopy();
-    std::optional<FileError> reach(Step step) const { return m_hook ? m_hook(step) : std::nullopt; }
+    std::optional<FileError> reach(Step step) const { return m_hook ? m_hook(step).failure() : std::nullopt; }
 
     QString m_source;
     QString m_destination;

@@ -27,7 +27,7 @@ namespace {
 // The failure a test makes at this step, if any.
 std::optional<FileError> injected(const RewriteHook& hook, RewriteStep step)
 {
-    return hook ? hook(step) : std::nullopt;
+    return hook ? hook(step).failure() : std::nullopt;
 }
 
 // Among SQLite's steps a made failure is an SQLite one.

@@ -81,7 +81,7 @@ private:
 // Returns the message to show on failure. Tests fail a chosen step through
 // `hook`, which returns the failure to make there.
 enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
-using RewriteHook = std::function<std::optional<FileError>(RewriteStep)>;
+using RewriteHook = std::function<Result<void>(RewriteStep)>;
 Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a

@@ -36,6 +36,8 @@ public:
 
     explicit operator bool() const { return !m_error; }
     const FileError& error() const { return *m_error; }
+    // For core's own helpers, which pass on a failure if there is one.
+    const std::optional<FileError>& failure() const { return m_error; }
 
 private:
     std::optional<FileError> m_error;

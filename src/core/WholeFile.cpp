@@ -56,7 +56,7 @@ WholeFile::~WholeFile()
         ::close(m_fd);
 }
 
-std::optional<FileError> WholeFile::Open(const QString& destination)
+Result<void> WholeFile::Open(const QString& destination)
 {
     m_destination = Paths::LinkTarget(destination);
     if (auto error = checkReplaceable(m_destination))
@@ -64,7 +64,7 @@ std::optional<FileError> WholeFile::Open(const QString& destination)
     const QByteArray folder = encoded(QFileInfo(m_destination).absolutePath());
     m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (m_fd >= 0)
-        return std::nullopt;
+        return {};
     // The file system has no files without a name.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return m_named.Create(m_destination);
@@ -113,7 +113,7 @@ QIODevice& WholeFile::device()
     return *m_device;
 }
 
-std::optional<FileError> WholeFile::GrowthError() const
+Result<void> WholeFile::CanGrow() const
 {
     struct stat info {};
     if (::fstat(descriptor(), &info) != 0)
@@ -121,10 +121,10 @@ std::optional<FileError> WholeFile::GrowthError() const
     if (const int error = ::posix_fallocate(descriptor(), info.st_size, 64 * 1024))
         return FileError::fromErrno(QString(), error);
     ::ftruncate(descriptor(), info.st_size);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> WholeFile::Commit()
+Result<void> WholeFile::Commit()
 {
     writeOut(m_buffer);
     m_buffer.clear();
@@ -147,7 +147,7 @@ std::optional<FileError> WholeFile::Commit()
     }
     m_named.Release();
     Paths::SyncFolder(m_destination);
-    return std::nullopt;
+    return {};
 }
 
 // Gives the file a free temporary name beside the destination.
@@ -168,11 +168,11 @@ std::optional<FileError> WholeFile::link(QByteArray& name) const
     return FileError::fromErrno(QString(), EEXIST);
 }
 
-std::optional<FileError> WriteWholeFile(const QString& path, const QByteArray& bytes)
+Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     WholeFile file;
-    if (auto error = file.Open(path))
-        return error;
+    if (auto opened = file.Open(path); !opened)
+        return opened;
     file.Write(bytes);
     return file.Commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileError.h"
+#include "core/Result.h"
 #include "core/TemporaryFile.h"
 
 #include <QByteArray>
@@ -25,7 +26,7 @@ public:
     WholeFile& operator=(const WholeFile&) = delete;
 
     // The errors carry the system's words, or name what is in the way.
-    std::optional<FileError> Open(const QString& destination);
+    Result<void> Open(const QString& destination);
     int descriptor() const;
     // A name that opens this same file, for writers that want a file name.
     QString path() const;
@@ -34,11 +35,12 @@ public:
     void Write(QByteArrayView bytes);
     // A device that writes through Write, for writers that want one.
     QIODevice& device();
-    // Why the file cannot grow any further (a full disk, a size limit), if so.
-    std::optional<FileError> GrowthError() const;
+    // Fails with why the file cannot grow any further (a full disk, a size
+    // limit).
+    Result<void> CanGrow() const;
     // Fails with the first write error, or makes the file durable, gives it
     // the destination's permissions and renames it over the destination.
-    std::optional<FileError> Commit();
+    Result<void> Commit();
 
 private:
     void writeOut(QByteArrayView bytes);
@@ -53,4 +55,4 @@ private:
 };
 
 // Replaces the file at path with bytes through a WholeFile.
-std::optional<FileError> WriteWholeFile(const QString& path, const QByteArray& bytes);
+Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes);

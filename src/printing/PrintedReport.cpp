@@ -10,16 +10,15 @@
 
 namespace {
 
-std::optional<QString> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
-                             WorkProgress* progress)
+Result<void> Print(QPrinter& printer, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
 {
     // A cancel aborts the printer's job, which then prints none of it where the
     // platform supports that; a file being written is discarded by its writer.
-    const auto error =
+    auto drawn =
         DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress, [&printer] { printer.abort(); });
-    if (!error && printer.printerState() == QPrinter::Error)
-        return QStringLiteral("the printer reported an error");
-    return error;
+    if (drawn && printer.printerState() == QPrinter::Error)
+        return FileError{QStringLiteral("the printer reported an error")};
+    return drawn;
 }
 
 // The printer's PDF engine does not check its writes: on a full disk it
@@ -43,25 +42,23 @@ bool Complete(const WholeFile& file)
 // Printing into a file writes a file without a name in the chosen file's
 // folder, which replaces the chosen file only when complete; a cancelled or
 // failed print discards it.
-std::optional<QString> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
-                                   WorkProgress* progress)
+Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
 {
     const QString chosen = printer.outputFileName();
     WholeFile file;
-    if (const auto error = file.Open(chosen))
-        return error->message;
+    if (auto opened = file.Open(chosen); !opened)
+        return opened;
     printer.setOutputFileName(file.path());
-    const auto error = Print(printer, name, rows, progress);
+    auto printed = Print(printer, name, rows, progress);
     printer.setOutputFileName(chosen);
-    if (error)
-        return error;
+    if (!printed)
+        return printed;
     if (!Complete(file)) {
-        const auto growth = file.GrowthError();
-        return growth ? growth->message : QStringLiteral("the printed file came out incomplete");
+        if (auto growth = file.CanGrow(); !growth)
+            return growth;
+        return FileError{QStringLiteral("the printed file came out incomplete")};
     }
-    if (const auto failed = file.Commit())
-        return failed->message;
-    return std::nullopt;
+    return file.Commit();
 }
 
 }
@@ -72,9 +69,6 @@ Result<void> PrintReport(QPrinter& printer, const QString& name, const QList<Rep
     printer.setFullPage(true);
     // The name a print queue shows for the job.
     printer.setDocName(ReportTitle(name));
-    const auto reason = printer.outputFileName().isEmpty() ? Print(printer, name, rows, progress)
-                                                           : PrintToFile(printer, name, rows, progress);
-    if (reason)
-        return FileError{*reason};
-    return {};
+    return printer.outputFileName().isEmpty() ? Print(printer, name, rows, progress)
+                                              : PrintToFile(printer, name, rows, progress);
 }

@@ -11,21 +11,21 @@ Result<void> WritePdfReport(const QString& path, const QString& name, const QLis
                             WorkProgress* progress)
 {
     WholeFile file;
-    if (const auto error = file.Open(path))
-        return *error;
-    std::optional<QString> error;
+    if (auto opened = file.Open(path); !opened)
+        return opened;
+    Result<void> drawn;
     {
         QPdfWriter writer(&file.device());
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);
         const MeasuringSurface measuring;
-        error = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure(), progress);
+        drawn = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure(), progress);
     }
-    if (!error && progress && progress->Cancelled())
-        error = QStringLiteral("cancelled");
     // Returning without Commit discards the file: a WholeFile never put in place is deleted.
-    if (error)
-        return FileError{*error};
+    if (!drawn)
+        return drawn;
+    if (progress && progress->Cancelled())
+        return FileError{QStringLiteral("cancelled")};
     return file.Commit();
 }

@@ -105,29 +105,29 @@ void ReportLayout::DrawRecordBlock(const ReportRow& row)
     m_y = y5 + L;
 }
 
-std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
-                                  DatePlacement dates, const TextMeasure* measure, WorkProgress* progress,
-                                  const std::function<void()>& abandon)
+Result<void> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
+                        DatePlacement dates, const TextMeasure* measure, WorkProgress* progress,
+                        const std::function<void()>& abandon)
 {
     try {
         PageSurface page(device);
         if (!page.IsActive())
-            return QStringLiteral("the document could not be started");
+            return FileError{QStringLiteral("the document could not be started")};
         ReportLayout layout(page, measure ? *measure : page.Measure(), name, dates);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (!KeepGoing(progress, i, rows.size())) {
                 if (abandon)
                     abandon();
-                return QStringLiteral("cancelled");
+                return FileError{QStringLiteral("cancelled")};
             }
             layout.DrawRecordBlock(rows[i]);
         }
         KeepGoing(progress, rows.size(), rows.size());
         if (!page.End())
-            return QStringLiteral("the document could not be finished");
+            return FileError{QStringLiteral("the document could not be finished")};
     } catch (const std::exception& error) {
         // Whatever goes wrong while drawing ends the report, not the program.
-        return QString::fromLocal8Bit(error.what());
+        return FileError{QString::fromLocal8Bit(error.what())};
     }
-    return std::nullopt;
+    return {};
 }

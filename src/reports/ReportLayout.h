@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Result.h"
 #include "reports/ReportQuery.h"
 
 #include <functional>
-#include <optional>
 
 class PageSurface;
 class QPagedPaintDevice;
@@ -52,7 +52,7 @@ private:
 // Draws the whole report on a printer or PDF writer, measuring on the page
 // itself or, when given, on measure. Counts the rows drawn into progress, when
 // given, and fails when it is cancelled, calling abandon first while the
-// page is still open. Returns the reason when it failed.
-std::optional<QString> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
-                                  DatePlacement dates, const TextMeasure* measure = nullptr,
-                                  WorkProgress* progress = nullptr, const std::function<void()>& abandon = {});
+// page is still open. Fails with the reason.
+Result<void> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,
+                        DatePlacement dates, const TextMeasure* measure = nullptr, WorkProgress* progress = nullptr,
+                        const std::function<void()>& abandon = {});

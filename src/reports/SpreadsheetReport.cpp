@@ -261,8 +261,8 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
                                            WorkProgress* progress)
 {
     WholeFile file;
-    if (const auto error = file.Open(path))
-        return Failed(error->message);
+    if (const auto opened = file.Open(path); !opened)
+        return Failed(opened.error().message);
     // Named here because the C library's own default ignores TMPDIR.
     QByteArray scratch = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
@@ -288,7 +288,7 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
         return Failed(*problem);
     if (progress && progress->Cancelled())
         return Failed(u"cancelled"_s);
-    if (const auto error = file.Commit())
-        return Failed(error->message);
+    if (const auto committed = file.Commit(); !committed)
+        return Failed(committed.error().message);
     return sheet.changedCells;
 }

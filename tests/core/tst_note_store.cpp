@@ -516,8 +516,10 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
-        const auto fail = [step](Step reached) {
-            return reached == step ? std::optional(FileError{QStringLiteral("injected"), EIO}) : std::nullopt;
+        const auto fail = [step](Step reached) -> Result<void> {
+            if (reached == step)
+                return FileError{QStringLiteral("injected"), EIO};
+            return {};
         };
 
         const auto written = NoteStore::Rewrite(path, MakeNotes(10), fail);
@@ -534,7 +536,7 @@ private slots:
         const auto watch = [&](Step reached) {
             if (reached == Step::Commit)
                 atCommit = FilesIn(dir.path());
-            return std::optional<FileError>();
+            return Result<void>();
         };
         QVERIFY(NoteStore::Rewrite(path, MakeNotes(500), watch));
         QCOMPARE(atCommit.size(), 1);

@@ -608,12 +608,12 @@ private slots:
         }
         const QByteArray otherBefore = ReadBytes(other);
         const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
-        window->CopyHook = [=](FileCopy::Step step) -> std::optional<FileError> {
+        window->CopyHook = [=](FileCopy::Step step) -> Result<void> {
             if (fault == Fault::SourceVanishes && step == FileCopy::Step::Open)
                 QFile::rename(source, source + ".moved");
             if (fault == Fault::RenameFails && step == FileCopy::Step::Rename)
                 return FileError{"Read-only file system", EROFS};
-            return std::nullopt;
+            return {};
         };
 
         dialogs->fileAnswers = {other};

@@ -220,10 +220,10 @@ private slots:
 
         Watcher watch(window);
         watch.cancelWhen = [](const QString& text) { return text.endsWith(QLatin1String("bytes copied")); };
-        window->CopyHook = [&watch](FileCopy::Step step) -> std::optional<FileError> {
+        window->CopyHook = [&watch](FileCopy::Step step) -> Result<void> {
             for (int waited = 0; step == FileCopy::Step::Open && !watch.cancelled && waited < 30000; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return std::nullopt;
+            return {};
         };
         dialogs->fileAnswers = {other};
         const bool handled = watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
