@@ -39,27 +39,54 @@ void reach(const RewriteHook& hook, RewriteStep step)
 
 // Where each field of a note sits in a statement, looked up by name once:
 // the query's columns, or the insert's ":Name" parameters.
-struct FieldIndexes {
-    int Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, Title;
+template <typename IndexOf>
+ItemColumns fieldIndexes(IndexOf indexOf)
+{
+    return {indexOf("Category"),    indexOf("CompletionDate"), indexOf("Details"),  indexOf("DueDate"),
+            indexOf("EntryDate"),   indexOf("Priority"),       indexOf("Progress"), indexOf("Stage"),
+            indexOf("StartedDate"), indexOf("Title")};
+}
 
-    template <typename IndexOf>
-    explicit FieldIndexes(IndexOf indexOf)
-        : Category(indexOf("Category")), CompletionDate(indexOf("CompletionDate")), Details(indexOf("Details")),
-          DueDate(indexOf("DueDate")), EntryDate(indexOf("EntryDate")), Priority(indexOf("Priority")),
-          Progress(indexOf("Progress")), Stage(indexOf("Stage")), StartedDate(indexOf("StartedDate")),
-          Title(indexOf("Title"))
+ItemColumns columnsOf(const SqliteStatement& query)
+{
+    return fieldIndexes([&](const char* name) { return query.columnIndex(name); });
+}
+
+ItemColumns parametersOf(const SqliteStatement& insert)
+{
+    return fieldIndexes([&](const char* name) { return insert.parameterIndex((std::string(":") + name).c_str()); });
+}
+
+// Stops a read past the limits.
+class ReadBounds {
+public:
+    ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_limits(limits)
     {
+        db.setStopCheck(StepsPerCheck,
+                        [this] { return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow; });
+    }
+    ReadBounds(const ReadBounds&) = delete;
+    ReadBounds& operator=(const ReadBounds&) = delete;
+
+    // One more row read, holding this many characters of text; throws
+    // SqliteError past a limit.
+    void Count(qint64 textChars)
+    {
+        if (++m_rows > m_limits.rows)
+            throw SqliteError(
+                QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
+        m_chars += textChars;
+        if (m_chars > m_limits.textChars)
+            throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
+                                  .arg(m_limits.textChars));
     }
 
-    static FieldIndexes Columns(const SqliteStatement& query)
-    {
-        return FieldIndexes([&](const char* name) { return query.columnIndex(name); });
-    }
-
-    static FieldIndexes Parameters(const SqliteStatement& insert)
-    {
-        return FieldIndexes([&](const char* name) { return insert.parameterIndex((std::string(":") + name).c_str()); });
-    }
+private:
+    static constexpr int StepsPerCheck = 10'000;
+    const LoadLimits m_limits;
+    qint64 m_rows = 0;
+    qint64 m_chars = 0;
+    qint64 m_checks = 0;
 };
 
 // Dates repeat across many rows; sharing one implicitly shared string per
@@ -108,7 +135,7 @@ private:
     int m_used = 4;
 };
 
-NotePtr readNote(const SqliteStatement& q, const FieldIndexes& c, SharedTexts& dates, NoteBlocks& blocks)
+NotePtr readNote(const SqliteStatement& q, const ItemColumns& c, SharedTexts& dates, NoteBlocks& blocks)
 {
     NotePtr note = blocks.next();
     note->Category = q.columnInt64(c.Category);
@@ -124,7 +151,7 @@ NotePtr readNote(const SqliteStatement& q, const FieldIndexes& c, SharedTexts& d
     return note;
 }
 
-void insertNote(SqliteStatement& insert, const FieldIndexes& p, const Note& note)
+void insertNote(SqliteStatement& insert, const ItemColumns& p, const Note& note)
 {
     insert.bind(p.Category, note.Category);
     insert.bind(p.CompletionDate, note.CompletionDate);
@@ -237,7 +264,7 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
     }
     try {
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
-        const FieldIndexes parameters = FieldIndexes::Parameters(insert);
+        const ItemColumns parameters = parametersOf(insert);
         for (const NotePtr& note : notes) {
             reach(hook, RewriteStep::Insert);
             insertNote(insert, parameters, *note);
@@ -257,20 +284,27 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
 
 }
 
-ReadBounds::ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_limits(limits)
+Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimits& limits, WorkProgress* progress,
+                          Sorting sorting, const ItemReader& read)
 {
-    db.setStopCheck(StepsPerCheck,
-                    [this] { return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow; });
-}
-
-void ReadBounds::Count(qint64 textChars)
-{
-    if (++m_rows > m_limits.rows)
-        throw SqliteError(QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
-    m_chars += textChars;
-    if (m_chars > m_limits.textChars)
-        throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
-                              .arg(m_limits.textChars));
+    try {
+        ReadBounds bounds(db, limits);
+        std::optional<SqliteMemoryBound> memory;
+        if (sorting == Sorting::InBoundedMemory) {
+            db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+            memory.emplace(limits.queryMemory);
+        }
+        SqliteStatement query(db.handle(), sql);
+        const ItemColumns at = columnsOf(query);
+        for (qint64 rows = 1; query.step(); ++rows) {
+            bounds.Count(read(query, at));
+            if (!KeepGoing(progress, rows, 0))
+                return Reading::Cancelled;
+        }
+    } catch (const SqliteError& e) {
+        return FileError{e.message()};
+    }
+    return Reading::Whole;
 }
 
 LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress, const LoadLimits& limits)
@@ -292,27 +326,19 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
         result.message = QStringLiteral("Could not open database: ") + foreign.lastError();
         return result;
     }
-    SqliteDatabase& db = foreign.connection();
-    try {
-        ReadBounds bounds(db, limits);
-        SqliteStatement query(db.handle(), QString::fromLatin1(SelectSql));
-        const FieldIndexes columns = FieldIndexes::Columns(query);
-        SharedTexts dates;
-        NoteBlocks blocks;
-        while (query.step()) {
-            result.notes.append(readNote(query, columns, dates, blocks));
-            const Note& note = *result.notes.constLast();
-            bounds.Count(note.Title.size() + note.Details.size() + note.EntryDate.size() + note.DueDate.size()
-                         + note.StartedDate.size() + note.CompletionDate.size());
-            // A cancelled load leaves the file unrecovered, as a failed one does.
-            if (!KeepGoing(progress, result.notes.size(), 0)) {
-                result.notes.clear();
-                return result;
-            }
-        }
-    } catch (const SqliteError& e) {
+    SharedTexts dates;
+    NoteBlocks blocks;
+    const auto read = ReadItems(foreign.connection(), QString::fromLatin1(SelectSql), limits, progress,
+                                Sorting::AsSQLiteDoes, [&](const SqliteStatement& row, const ItemColumns& at) {
+                                    const Note& note = *result.notes.emplace_back(readNote(row, at, dates, blocks));
+                                    return note.Title.size() + note.Details.size() + note.EntryDate.size()
+                                           + note.DueDate.size() + note.StartedDate.size() + note.CompletionDate.size();
+                                });
+    // A cancelled load leaves the file unrecovered, as a failed one does.
+    if (!read || *read == Reading::Cancelled) {
         result.notes.clear();
-        result.message = QStringLiteral("Query failed: ") + e.message();
+        if (!read)
+            result.message = QStringLiteral("Query failed: ") + read.error().message;
         return result;
     }
     foreign.RecoverOriginal();

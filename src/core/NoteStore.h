@@ -9,6 +9,7 @@
 #include <optional>
 
 class SqliteDatabase;
+class SqliteStatement;
 class WorkProgress;
 
 // The database file "Notes.sqlite": read whole into a list, written whole
@@ -54,26 +55,29 @@ struct LoadResult {
 LoadResult Load(const QString& path, const QString& scratch = QString(), WorkProgress* progress = nullptr,
                 const LoadLimits& limits = {});
 
-// Stops a read past the limits. The rows read so far earn the query more
-// steps, so only a query that runs on without giving rows is stopped.
-class ReadBounds {
-public:
-    ReadBounds(SqliteDatabase& db, const LoadLimits& limits);
-    ReadBounds(const ReadBounds&) = delete;
-    ReadBounds& operator=(const ReadBounds&) = delete;
-
-    // One more row read, holding this many characters of text; throws
-    // SqliteError past a limit.
-    void Count(qint64 textChars);
-    const LoadLimits& limits() const { return m_limits; }
-
-private:
-    static constexpr int StepsPerCheck = 10'000;
-    const LoadLimits m_limits;
-    qint64 m_rows = 0;
-    qint64 m_chars = 0;
-    qint64 m_checks = 0;
+// Where the ten item fields stand among a query's columns.
+struct ItemColumns {
+    int Category, CompletionDate, Details, DueDate, EntryDate, Priority, Progress, Stage, StartedDate, Title;
 };
+
+// How a read that did not fail ended.
+enum class Reading { Whole, Cancelled };
+
+// Where a query sorts. A report's query, which the user may write, sorts in
+// SQLite's memory within the limits' bound, never in a temporary file that
+// could fill the disk.
+enum class Sorting { AsSQLiteDoes, InBoundedMemory };
+
+// Takes one row and gives the characters of text it kept.
+using ItemReader = std::function<qint64(const SqliteStatement& row, const ItemColumns& at)>;
+
+// Reads each row of sql, a query of the ten item fields by name, within
+// limits: the rows read so far earn the query more of SQLite's steps, so only
+// a query that runs on without giving rows is stopped. Counts the rows into
+// progress and stops once it is cancelled. Fails with SQLite's message or the
+// bound that was passed.
+Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimits& limits, WorkProgress* progress,
+                          Sorting sorting, const ItemReader& read);
 
 // Builds the new file beside the old one and renames it into place only after
 // the commit, so any failure leaves the old file exactly as it was. Where the

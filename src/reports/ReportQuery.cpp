@@ -2,7 +2,7 @@
 
 #include "core/ForeignDatabase.h"
 #include "core/NoteStore.h"
-#include "core/WorkProgress.h"
+#include "core/Sqlite.h"
 
 std::optional<QString> ReportQueryText(qint64 type)
 {
@@ -23,25 +23,13 @@ QString ReportRows::Message() const
 
 namespace {
 
-// Column positions looked up by name once per query.
-struct Columns {
-    int Priority, Category, Title, Details, Stage, Progress, EntryDate, DueDate, StartedDate, CompletionDate;
-
-    explicit Columns(const SqliteStatement& q)
-        : Priority(q.columnIndex("Priority")), Category(q.columnIndex("Category")), Title(q.columnIndex("Title")),
-          Details(q.columnIndex("Details")), Stage(q.columnIndex("Stage")), Progress(q.columnIndex("Progress")),
-          EntryDate(q.columnIndex("EntryDate")), DueDate(q.columnIndex("DueDate")),
-          StartedDate(q.columnIndex("StartedDate")), CompletionDate(q.columnIndex("CompletionDate"))
-    {
-    }
-
-    ReportRow Read(const SqliteStatement& q) const
-    {
-        return {q.columnInt64(Priority),   q.columnInt64(Category),     q.columnText(Title),     q.columnText(Details),
-                q.columnInt64(Stage),      q.columnInt64(Progress),     q.columnText(EntryDate), q.columnText(DueDate),
-                q.columnText(StartedDate), q.columnText(CompletionDate)};
-    }
-};
+ReportRow readRow(const SqliteStatement& q, const NoteStore::ItemColumns& at)
+{
+    return {q.columnInt64(at.Priority),     q.columnInt64(at.Category), q.columnText(at.Title),
+            q.columnText(at.Details),       q.columnInt64(at.Stage),    q.columnInt64(at.Progress),
+            q.columnText(at.EntryDate),     q.columnText(at.DueDate),   q.columnText(at.StartedDate),
+            q.columnText(at.CompletionDate)};
+}
 
 }
 
@@ -58,33 +46,23 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
             input.DatabasePath.isEmpty() ? QStringLiteral("unable to open database file") : foreign.lastError();
         return result;
     }
-    SqliteDatabase& db = foreign.connection();
     result.status = ReportRows::Status::QueryFailed;
     // An empty query gives no result at all, not an empty one.
     if (input.Sql.trimmed().isEmpty())
         return result;
-    try {
-        // The same bounds as the load; the sort of a query keeps its rows in
-        // memory, within a bound, never in a temporary file that could fill the disk.
-        NoteStore::ReadBounds bounds(db, limits);
-        db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-        const SqliteMemoryBound memory(bounds.limits().queryMemory);
-        SqliteStatement query(db.handle(), input.Sql);
-        const Columns columns(query);
-        while (query.step()) {
-            result.rows.append(columns.Read(query));
-            const ReportRow& row = result.rows.constLast();
-            bounds.Count(row.Title.size() + row.Details.size() + row.EntryDate.size() + row.DueDate.size()
-                         + row.StartedDate.size() + row.CompletionDate.size());
-            if (!KeepGoing(progress, result.rows.size(), 0)) {
-                result.status = ReportRows::Status::Cancelled;
-                result.rows.clear();
-                return result;
-            }
-        }
-    } catch (const SqliteError& error) {
-        result.error = error.message();
+    const auto read =
+        NoteStore::ReadItems(foreign.connection(), input.Sql, limits, progress, NoteStore::Sorting::InBoundedMemory,
+                             [&](const SqliteStatement& q, const NoteStore::ItemColumns& at) {
+                                 const ReportRow& row = result.rows.emplace_back(readRow(q, at));
+                                 return row.Title.size() + row.Details.size() + row.EntryDate.size()
+                                        + row.DueDate.size() + row.StartedDate.size() + row.CompletionDate.size();
+                             });
+    if (!read || *read == NoteStore::Reading::Cancelled) {
         result.rows.clear();
+        if (!read)
+            result.error = read.error().message;
+        else
+            result.status = ReportRows::Status::Cancelled;
         return result;
     }
     result.status = ReportRows::Status::Read;
