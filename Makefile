@@ -38,6 +38,7 @@ bench: configure
 	./$(BUILD)/bench/pellomir-bench-store
 	./$(BUILD)/bench/pellomir-bench-window
 	./$(BUILD)/bench/pellomir-bench-pdf
+	./$(BUILD)/bench/pellomir-bench-print
 	./$(BUILD)/bench/pellomir-bench-exports
 
 # Any report fails its test: the sanitizers abort instead of going on.

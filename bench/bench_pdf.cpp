@@ -1,19 +1,23 @@
-// Times the PDF report and the printed report (on a PDF printer) against a
-// bare floor that draws the same strings at the same places on the same
-// device, with every place worked out before the timing. Each floor runs in
-// a fresh process of its own, with the system's default allocator settings.
-// Run with `make bench`.
+// Times the PDF report, or with BENCH_PRINTED_REPORT the printed report (on a
+// PDF printer), against a bare floor that draws the same strings at the same
+// places on the same device, with every place worked out before the timing.
+// Each floor runs in a fresh process of its own, with the system's default
+// allocator settings. Run with `make bench`.
 #include "BenchReports.h"
 #include "core/Allocator.h"
 #include "core/Note.h"
-#include "printing/PrintedReport.h"
 #include "reports/PageSurface.h"
 #include "reports/PdfReport.h"
+
+#ifdef BENCH_PRINTED_REPORT
+#include "printing/PrintedReport.h"
+
+#include <QPrinter>
+#endif
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -174,17 +178,13 @@ void drawPlan(QPagedPaintDevice& device, const Plan& plan)
 
 const QString ReportName = QStringLiteral("Benchmark");
 
-std::unique_ptr<QPdfWriter> pdfWriter(const QString& path)
-{
-    auto writer = std::make_unique<QPdfWriter>(path);
-    writer->setPageSize(QPageSize(QPageSize::Letter));
-    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer->setResolution(72);
-    return writer;
-}
+// The printed report measures on its page and places the dates after fixed
+// columns; the PDF report measures off-screen.
+#ifdef BENCH_PRINTED_REPORT
+constexpr bool Printed = true;
 
 // As the print dialog hands it over with a PDF file chosen as the printer.
-std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+std::unique_ptr<QPrinter> openDevice(const QString& path)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -194,35 +194,50 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
     return printer;
 }
 
+void writeReport(const QString& path, const QList<ReportRow>& rows)
+{
+    if (!PrintReport(*openDevice(path), ReportName, rows))
+        std::exit(1);
+}
+#else
+constexpr bool Printed = false;
+
+std::unique_ptr<QPdfWriter> openDevice(const QString& path)
+{
+    auto writer = std::make_unique<QPdfWriter>(path);
+    writer->setPageSize(QPageSize(QPageSize::Letter));
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer->setResolution(72);
+    return writer;
+}
+
+void writeReport(const QString& path, const QList<ReportRow>& rows)
+{
+    if (!WritePdfReport(path, ReportName, rows))
+        std::exit(1);
+}
+#endif
+
+constexpr const char* Report = Printed ? "print" : "pdf";
+
 // Child process: plans the pages, then times the floor drawing them once
 // and prints its milliseconds and its page count.
-int floorChild(const QString& report, bool varied, int count, const QString& path)
+int floorChild(bool varied, int count, const QString& path)
 {
     const QList<ReportRow> rows = Bench::reportRows(varied, count);
-    const bool print = report == QLatin1String("print");
     Plan plan;
     {
         const MeasuringSurface measuring;
-        const auto device = print ? std::unique_ptr<QPagedPaintDevice>(pdfPrinter(path)) : pdfWriter(path);
-        // The printed report measures on its page, the PDF report off-screen.
+        const auto device = openDevice(path);
         const TextMeasure onPage(pageFont(), device.get());
-        Planner planner(*device, print ? onPage : measuring.Measure(), ReportName, print);
+        Planner planner(*device, Printed ? onPage : measuring.Measure(), ReportName, Printed);
         for (const ReportRow& row : rows)
             planner.block(row);
         plan = planner.take();
     }
-    const double ms = Bench::fastest(1, [&] {
-        const auto device = print ? std::unique_ptr<QPagedPaintDevice>(pdfPrinter(path)) : pdfWriter(path);
-        drawPlan(*device, plan);
-    });
+    const double ms = Bench::fastest(1, [&] { drawPlan(*openDevice(path), plan); });
     std::printf("%f %zu\n", ms, plan.size());
     return 0;
-}
-
-void writeReport(bool print, const QString& path, const QList<ReportRow>& rows)
-{
-    if (!(print ? PrintReport(*pdfPrinter(path), ReportName, rows) : WritePdfReport(path, ReportName, rows)))
-        std::exit(1);
 }
 
 struct FloorRun {
@@ -230,12 +245,12 @@ struct FloorRun {
     int pages;
 };
 
-FloorRun runFloor(const QString& report, bool varied, int count, const QString& path)
+FloorRun runFloor(bool varied, int count, const QString& path)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--floor"), report, varied ? QStringLiteral("varied") : QStringLiteral("uniform"),
+                {QStringLiteral("--floor"), varied ? QStringLiteral("varied") : QStringLiteral("uniform"),
                  QString::number(count), path});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         std::exit(1);
@@ -249,20 +264,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // --floor or --report, then pdf|print uniform|varied COUNT FILE: one run
-    // in this process, the report's e.g. for a profiler.
-    const bool one = argc == 6 && (qstrcmp(argv[1], "--floor") == 0 || qstrcmp(argv[1], "--report") == 0);
+    // --floor or --report, then uniform|varied COUNT FILE: one run in this
+    // process, the report's e.g. for a profiler.
+    const bool one = argc == 5 && (qstrcmp(argv[1], "--floor") == 0 || qstrcmp(argv[1], "--report") == 0);
     if (!one || qstrcmp(argv[1], "--report") == 0)
         TuneAllocator();
     QGuiApplication app(argc, argv);
     if (one) {
-        const QString kind = QString::fromLatin1(argv[2]);
-        const bool varied = qstrcmp(argv[3], "varied") == 0;
-        const QString path = QString::fromLocal8Bit(argv[5]);
+        const bool varied = qstrcmp(argv[2], "varied") == 0;
+        const QString path = QString::fromLocal8Bit(argv[4]);
         if (qstrcmp(argv[1], "--floor") == 0)
-            return floorChild(kind, varied, atoi(argv[4]), path);
-        const QList<ReportRow> rows = Bench::reportRows(varied, atoi(argv[4]));
-        std::printf("%f\n", Bench::fastest(1, [&] { writeReport(kind == QLatin1String("print"), path, rows); }));
+            return floorChild(varied, atoi(argv[3]), path);
+        const QList<ReportRow> rows = Bench::reportRows(varied, atoi(argv[3]));
+        std::printf("%f\n", Bench::fastest(1, [&] { writeReport(path, rows); }));
         return 0;
     }
     QTemporaryDir dir;
@@ -280,13 +294,14 @@ int main(int argc, char** argv)
     for (const Case& c :
          {Case{"pdf", false, 1000, 5}, Case{"pdf", false, 10000, 3}, Case{"pdf", true, 10000, 3},
           Case{"print", true, 10000, 3}, Case{"pdf", true, 100000, 1}, Case{"print", true, 100000, 1}}) {
+        if (qstrcmp(c.report, Report) != 0)
+            continue;
         const QList<ReportRow> rows = Bench::reportRows(c.varied, c.count);
-        const bool print = qstrcmp(c.report, "print") == 0;
         double ours = 1e300;
         FloorRun bare{1e300, 0};
         for (int run = 0; run < c.runs; ++run) {
-            ours = std::min(ours, Bench::fastest(1, [&] { writeReport(print, report, rows); }));
-            const FloorRun next = runFloor(QString::fromLatin1(c.report), c.varied, c.count, floor);
+            ours = std::min(ours, Bench::fastest(1, [&] { writeReport(report, rows); }));
+            const FloorRun next = runFloor(c.varied, c.count, floor);
             bare = {std::min(bare.ms, next.ms), next.pages};
         }
         std::printf("%8d  %-8s %-6s %10.1f %10.1f %7.2f %12.1f %12.1f %7d\n", c.count, c.varied ? "varied" : "uniform",
