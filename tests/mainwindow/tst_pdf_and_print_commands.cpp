@@ -12,6 +12,7 @@
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QPointer>
+#include <QPrinter>
 #include <QStandardPaths>
 
 using namespace TestSupport;
