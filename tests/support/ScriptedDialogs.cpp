@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include "support/PdfPrinter.h"
+
 #include <QDialog>
 #include <QPrinter>
 #include <QTest>
@@ -33,12 +35,7 @@ std::unique_ptr<QPrinter> ScriptedDialogs::ChoosePrinter()
 
 std::unique_ptr<QPrinter> ScriptedDialogs::PdfPrinter(const QString& path, const QPageSize& paper)
 {
-    // High resolution, so a painter that is not scaled to points shows.
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setPageSize(paper);
-    return printer;
+    return TestSupport::PdfPrinter(path, paper);
 }
 
 ScriptedDialogs& ScriptedDialogs::Install()

@@ -1,0 +1,52 @@
+#include "support/ReportFileChecks.h"
+
+#include <optional>
+
+using namespace TestSupport;
+
+void ReportFileChecks::write_replacesTheOldFileLeavingNothingBeside()
+{
+    store({Item("Alpha")});
+    WriteBytes(output(), "last week's report");
+    QVERIFY(write(output(), "Team", rows(), QPageSize(QPageSize::Letter)));
+    const QList<PdfPage> drawn = ReadPdf(output());
+    QCOMPARE(drawn.size(), 1);
+    QVERIFY(drawn[0].Texts().contains("Alpha"));
+    QCOMPARE(FilesIn(folder()), QStringList({"report.pdf"}));
+}
+
+// The document goes to a temporary file beside the target and replaces it
+// only when complete: a failure says why, keeps the old file, and leaves
+// nothing beside it.
+// clang-format off
+void ReportFileChecks::writeFailure_keepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("target is a folder") << "folder" << "report.pdf is not a regular file";
+    QTest::newRow("folder can't be written") << "unwritable" << "Not a directory";
+    QTest::newRow("disk full") << "full" << "File too large";
+}
+// clang-format on
+
+void ReportFileChecks::writeFailure_keepsTheOldFile()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    store(ManyItems());
+    const QList<ReportRow> items = rows();
+    const QString path = FaultyOutput(fault, folder());
+    const QStringList files = FilesIn(folder());
+    std::optional<Result<void>> written;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fault == "full")
+            limit.emplace(64 * 1024);
+        written = write(path, "Team", items, QPageSize(QPageSize::Letter));
+    }
+    QVERIFY(!*written);
+    QCOMPARE(written->error().message, reason);
+    QCOMPARE(FilesIn(folder()), files);
+    if (fault == "full")
+        QCOMPARE(ReadBytes(path), QByteArray("last week's report"));
+}
