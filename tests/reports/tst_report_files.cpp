@@ -17,7 +17,8 @@ class tst_report_files : public ReportFilesTest {
             const auto written = WriteSpreadsheetReport(path, name, rows());
             return written ? std::nullopt : std::optional(written.error().message);
         }
-        const auto written = writer == "html" ? WriteHtmlReport(path, name, rows()) : WritePdfReport(path, name, rows());
+        const auto written =
+            writer == "html" ? WriteHtmlReport(path, name, rows()) : WritePdfReport(path, name, rows());
         return written ? std::nullopt : std::optional(written.error().message);
     }
 };
