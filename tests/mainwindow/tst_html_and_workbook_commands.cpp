@@ -186,7 +186,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("named");
         const QString longText = QString(32767, u'é') + QStringLiteral("cut");
-        const QString unfit = QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0xFFFF) + QStringLiteral("c");
+        const QString unfit =
+            QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0xFFFF) + QStringLiteral("c");
         QTest::newRow("four") << NoteList{Item(longText, 0, unfit), Item("t", 1, QString(40000, u'd'))}
                               << QString(33000, u'n')
                               << "L1: text cut to 32767 characters\n"
