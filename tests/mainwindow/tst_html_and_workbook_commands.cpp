@@ -58,6 +58,17 @@ class tst_html_and_workbook_commands : public ReportTest {
             path, "R", all());
     }
 
+    // One save dialog was asked, suggesting name of the file type on the desktop.
+    void checkSaveDialog(const QString& name, const FileType& type) const
+    {
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        const FileRequest request = dialogs->fileRequests.first();
+        QCOMPARE(request.kind, FileRequest::Kind::Save);
+        QCOMPARE(request.suggestedName, name);
+        QCOMPARE(request.filter, type.NameFilter());
+        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    }
+
 private slots:
     void init() { Reset(); }
 
@@ -67,12 +78,7 @@ private slots:
     {
         store(MakeNotes(1));
         Run(ExportReportHTML, page(), "R", all());
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        const FileRequest request = dialogs->fileRequests.first();
-        QCOMPARE(request.kind, FileRequest::Kind::Save);
-        QCOMPARE(request.suggestedName, QStringLiteral("ProgressReport.html"));
-        QCOMPARE(request.filter, FileTypeGroups1::Html().NameFilter());
-        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        checkSaveDialog(QStringLiteral("ProgressReport.html"), FileTypeGroups1::Html());
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(dialogs->openedUrls, QList<QUrl>{QUrl::fromLocalFile(page())});
         QCOMPARE(dialogs->openedUrls.first().toString(), "file://" + page());
@@ -158,12 +164,7 @@ private slots:
         QFETCH(int, items);
         store(MakeNotes(items));
         Run(ExportReportToExcel, workbook(), "R", all());
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        const FileRequest request = dialogs->fileRequests.first();
-        QCOMPARE(request.kind, FileRequest::Kind::Save);
-        QCOMPARE(request.suggestedName, QStringLiteral("ProgressReport.xlsx"));
-        QCOMPARE(request.filter, FileTypeGroups1::Excel().NameFilter());
-        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        checkSaveDialog(QStringLiteral("ProgressReport.xlsx"), FileTypeGroups1::Excel());
         QCOMPARE(dialogs->messages, QStringList{completeMessage()});
         QVERIFY(dialogs->openedUrls.isEmpty());
         QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
