@@ -1,6 +1,6 @@
-#include "support/GuiTestMain.h"
 #include "support/PrintedPages.h"
 #include "support/ReportLayoutChecks.h"
+#include "support/TestMain.h"
 
 // The printed report's layout, printed into a PDF file on the paper given.
 class tst_printed_layout : public WithPrinter<ReportLayoutChecks> {

@@ -1,6 +1,6 @@
-#include "support/GuiTestMain.h"
 #include "support/PrintedPages.h"
 #include "support/ReportFileChecks.h"
+#include "support/TestMain.h"
 
 // The printed report's file when printed into one, and its print job.
 class tst_printed_report : public WithPrinter<ReportFileChecks> {

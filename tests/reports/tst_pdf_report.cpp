@@ -1,6 +1,6 @@
-#include "support/GuiTestMain.h"
 #include "support/PdfWriting.h"
 #include "support/ReportFileChecks.h"
+#include "support/TestMain.h"
 
 // The PDF report's file, written from the rows a command hands the writer.
 class tst_pdf_report : public WithPdfWriter<ReportFileChecks> {

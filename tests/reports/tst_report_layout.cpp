@@ -1,6 +1,6 @@
-#include "support/GuiTestMain.h"
 #include "support/PdfWriting.h"
 #include "support/ReportLayoutChecks.h"
+#include "support/TestMain.h"
 
 // The PDF report's layout, drawn from the rows a command hands the writer.
 class tst_report_layout : public WithPdfWriter<ReportLayoutChecks> {

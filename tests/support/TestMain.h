@@ -2,6 +2,7 @@
 
 #include "core/FileTypes.h"
 
+#include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,4 +46,12 @@ void ResetDataFolder();
     {                                                                                                                  \
         TestClass test;                                                                                                \
         return TestSupport::RunIn<QCoreApplication>(argc, argv, &test, [](QCoreApplication&) {});                      \
+    }
+
+// Tests of the floors that draw without windows: fonts, pages, printers.
+#define PELLOMIR_GUI_TEST_MAIN(TestClass)                                                                              \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return TestSupport::RunIn<QGuiApplication>(argc, argv, &test, [](QGuiApplication&) {});                        \
     }

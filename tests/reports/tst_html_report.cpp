@@ -1,13 +1,9 @@
-#include "core/FileTypes.h"
-#include "mainwindow/ReportCommands.h"
 #include "reports/HtmlReport.h"
-#include "support/ReportFailureRows.h"
-#include "support/ReportTest.h"
 #include "support/StoreFixtures.h"
-#include "support/WidgetsTestMain.h"
+#include "support/TestMain.h"
+#include "support/WriterTest.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace TestSupport;
@@ -75,15 +71,16 @@ const QString PlainFooter =
 
 }
 
-// The HTML page, read back whole, and what the command shows and opens.
-class tst_html_report : public ReportTest {
+// The HTML page, read back whole.
+class tst_html_report : public WriterTest {
     Q_OBJECT
 
     QString target() const { return folder() + QStringLiteral("/ProgressReport.html"); }
 
-    void exportTo(const QString& path, const QString& name, const QString& sql = all())
+    void write(const QString& name)
     {
-        Run(ExportReportHTML, path, name, sql);
+        const auto written = WriteHtmlReport(target(), name, rows());
+        QVERIFY2(written, written ? "" : qPrintable(written.error().message));
     }
 
 private slots:
@@ -157,10 +154,10 @@ private slots:
         QFETCH(NoteList, notes);
         QFETCH(QString, expected);
         store(notes);
-        exportTo(target(), name);
-        QCOMPARE(dialogs->messages, QStringList());
+        write(name);
         const QByteArray written = ReadBytes(target());
         QCOMPARE(QString::fromUtf8(written), expected);
+        QCOMPARE(HtmlReportPage(name, rows()), written);
         if (notes.isEmpty())
             QCOMPARE(written.count('\n'), 19);
     }
@@ -169,82 +166,46 @@ private slots:
     {
         const QString text = QStringLiteral("ünïcödé ✓ 😀 \t tab");
         store({Make({.title = text, .details = text})});
-        exportTo(target(), text);
+        write(text);
         const QString written = QString::fromUtf8(ReadBytes(target()));
         QCOMPARE(written.count(text), 4);
     }
 
-    void command_asksForTheFileThenOpensIt()
-    {
-        store({Make({})});
-        exportTo(target(), "R");
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        const FileRequest request = dialogs->fileRequests.first();
-        QCOMPARE(request.kind, FileRequest::Kind::Save);
-        QCOMPARE(request.suggestedName, QStringLiteral("ProgressReport.html"));
-        QCOMPARE(request.filter, FileTypeGroups1::Html().NameFilter());
-        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-        QCOMPARE(dialogs->openedUrls, QList<QUrl>{QUrl::fromLocalFile(target())});
-        QCOMPARE(dialogs->openedUrls.first().toString(), "file://" + target());
-    }
-
-    void command_cancelledDoesNothing()
-    {
-        ExportReportHTML({database(), all(), "R"});
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        QVERIFY(dialogs->messages.isEmpty());
-        QVERIFY(dialogs->openedUrls.isEmpty());
-        QCOMPARE(FilesIn(folder()), QStringList());
-    }
-
-    void exportTwice_replacesThePage()
+    void writeTwice_replacesThePage()
     {
         store(MakeNotes(3));
-        exportTo(target(), "First");
+        write("First");
         const QByteArray first = ReadBytes(target());
         store({Make({})});
-        exportTo(target(), "Second");
+        write("Second");
         QCOMPARE(QString::fromUtf8(ReadBytes(target())),
                  Head("Second") + Card("Pri: 0 | Cat: Task | Title: Plan", "Write it", PlainFooter) + Tail);
         QVERIFY(first.contains("First"));
         QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.html"});
-        QCOMPARE(dialogs->openedUrls.size(), 2);
     }
 
-    void readFailure_writesNothing_data() { TestSupport::AddReadFailureRows(); }
-
-    void readFailure_writesNothing()
-    {
-        QFETCH(QStringList, setup);
-        QFETCH(QString, sql);
-        QFETCH(QString, message);
-        if (!setup.isEmpty())
-            RunSql(database(), setup);
-        exportTo(target(), "R", sql);
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        QCOMPARE(dialogs->messages, QStringList{message});
-        QVERIFY(dialogs->openedUrls.isEmpty());
-        QCOMPARE(FilesIn(folder()), QStringList());
-    }
-
+    // clang-format off
     void writeFailure_keepsTheOldFile_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("sizeLimit"); // 0: none
-        QTest::newRow("disk full") << "ProgressReport.html" << qint64(200);
-        QTest::newRow("missing folder") << "missing/ProgressReport.html" << qint64(0);
-        QTest::newRow("a folder of that name") << "folder.html" << qint64(0);
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << "ProgressReport.html" << qint64(200) << "File too large";
+        QTest::newRow("missing folder") << "missing/ProgressReport.html" << qint64(0) << "No such file or directory";
+        QTest::newRow("a folder of that name") << "folder.html" << qint64(0) << "folder.html is not a regular file";
     }
+    // clang-format on
 
     void writeFailure_keepsTheOldFile()
     {
         QFETCH(QString, path);
         QFETCH(qint64, sizeLimit);
+        QFETCH(QString, reason);
         WriteBytes(target(), "<p>the old page</p>\r\n");
         QVERIFY(QDir(folder()).mkdir("folder.html"));
         store(MakeNotes(20));
-        RunFailing(ExportReportHTML, folder() + '/' + path, sizeLimit, QString(), target());
-        QVERIFY(dialogs->openedUrls.isEmpty());
+        const QList<ReportRow> written = rows();
+        WriteFailing([&] { return WriteHtmlReport(folder() + '/' + path, "R", written); }, sizeLimit, reason, target());
     }
 
     // clang-format off
@@ -266,5 +227,5 @@ private slots:
     }
 };
 
-PELLOMIR_WIDGETS_TEST_MAIN(tst_html_report)
+PELLOMIR_CORE_TEST_MAIN(tst_html_report)
 #include "tst_html_report.moc"

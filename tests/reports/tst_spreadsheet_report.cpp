@@ -1,14 +1,11 @@
-#include "core/FileTypes.h"
-#include "mainwindow/ReportCommands.h"
 #include "reports/SpreadsheetReport.h"
-#include "support/ReportTest.h"
 #include "support/StoreFixtures.h"
-#include "support/WidgetsTestMain.h"
+#include "support/TestMain.h"
+#include "support/WriterTest.h"
 #include "support/XlsxReader.h"
 
 #include <QDate>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -36,18 +33,22 @@ const QStringList Headers{"Priority", "Category",   "Title",    "Details",      
 
 }
 
-// The workbook, read back with a reader of its own, and the command's messages.
-class tst_spreadsheet_report : public ReportTest {
+// The workbook, read back with a reader of its own.
+class tst_spreadsheet_report : public WriterTest {
     Q_OBJECT
 
     QString target() const { return folder() + QStringLiteral("/ProgressReport.xlsx"); }
 
-    void exportTo(const QString& path, const QString& name, const QString& sql = all())
+    // Writes the rows of the database; the cells it changed.
+    QStringList write(const QString& name)
     {
-        Run(ExportReportToExcel, path, name, sql);
+        const auto written = WriteSpreadsheetReport(target(), name, rows());
+        if (!written) {
+            QTest::qFail(qPrintable(written.error().message), __FILE__, __LINE__);
+            return {};
+        }
+        return *written;
     }
-
-    QString completeMessage() const { return QStringLiteral("Export complete  ") + target(); }
 
 private slots:
     void init() { Reset(); }
@@ -63,8 +64,7 @@ private slots:
         note->StartedDate = "02/30/2024";
         note->CompletionDate = "02/29/2024";
         store({note, Item("second")});
-        exportTo(target(), "Team");
-        QCOMPARE(dialogs->messages, QStringList{completeMessage()});
+        QCOMPARE(write("Team"), QStringList());
 
         const XlsxReader book(target());
         QCOMPARE(book.errors, QStringList());
@@ -119,7 +119,7 @@ private slots:
     void columnWidths()
     {
         store({});
-        exportTo(target(), QString());
+        write(QString());
         const XlsxReader book(target());
         const QList<double> widths{8, 10.45, 29.45, 60.55, 11.45, 8.09, 13.18, 12.36, 11.91, 16.91, 2, 60.55};
         QCOMPARE(book.widths.keys(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
@@ -140,7 +140,7 @@ private slots:
     {
         QFETCH(QString, name);
         store({});
-        exportTo(target(), name);
+        write(name);
         const XlsxReader book(target());
         QCOMPARE(book.errors, QStringList());
         QCOMPARE(book.cells.contains("L1"), !name.isEmpty());
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(double, serial);
         store({Item("t", text)});
-        exportTo(target(), QString());
+        write(QString());
         const XlsxReader book(target());
         QCOMPARE(book.errors, QStringList());
         const XlsxReader::Cell cell = book.cells.value("G2");
@@ -201,7 +201,7 @@ private slots:
         note->Category = 8;
         note->Stage = 3;
         store({note});
-        exportTo(target(), QString());
+        write(QString());
         const XlsxReader book(target());
         for (const QString& name : QStringList{"B2", "E2"}) {
             QVERIFY(book.cells.contains(name));
@@ -213,77 +213,17 @@ private slots:
     void noRows_givesTheHeaderRowOnly()
     {
         store({});
-        exportTo(target(), "N");
-        QCOMPARE(dialogs->messages, QStringList{completeMessage()});
+        QCOMPARE(write("N"), QStringList());
         const XlsxReader book(target());
         QCOMPARE(book.cells.keys().size(), Headers.size() + 1);
     }
 
-    // clang-format off
-    void messages_data()
-    {
-        QTest::addColumn<QStringList>("setup"); // "none": no database file
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("dialog");
-        QTest::newRow("no database file") << QStringList{"none"} << all() << "Database file was not found  %1" << false;
-        QTest::newRow("no table") << QStringList{"CREATE TABLE Other (x)"} << all() << "Query failed: no such table: Note"
-                                  << false;
-        QTest::newRow("not a database") << QStringList{"garbage"} << all() << "Query failed: file is not a database"
-                                        << false;
-        QTest::newRow("a folder") << QStringList{"folder"} << all() << "Could not open database  Notes.sqlite is not a regular file"
-                                  << false;
-        QTest::newRow("empty query") << QStringList{"CREATE TABLE Other (x)"} << QString() << "Query failed: " << false;
-    }
-    // clang-format on
-
-    void messages()
-    {
-        QFETCH(QStringList, setup);
-        QFETCH(QString, sql);
-        QFETCH(QString, message);
-        if (setup == QStringList{"folder"})
-            QVERIFY(QDir().mkdir(database()));
-        else if (setup == QStringList{"garbage"})
-            WriteBytes(database(), QByteArray(4096, 'x'));
-        else if (setup != QStringList{"none"})
-            RunSql(database(), setup);
-        exportTo(target(), "R", sql);
-        QCOMPARE(dialogs->messages, QStringList{message.replace("%1", database())});
-        QVERIFY(dialogs->fileRequests.isEmpty());
-        QCOMPARE(FilesIn(folder()), QStringList());
-    }
-
-    void command_asksForTheFileAfterReading()
-    {
-        store({Item("t")});
-        exportTo(target(), "R");
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        const FileRequest request = dialogs->fileRequests.first();
-        QCOMPARE(request.kind, FileRequest::Kind::Save);
-        QCOMPARE(request.suggestedName, QStringLiteral("ProgressReport.xlsx"));
-        QCOMPARE(request.filter, FileTypeGroups1::Excel().NameFilter());
-        QCOMPARE(request.folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-        QCOMPARE(dialogs->messages, QStringList{completeMessage()});
-        QVERIFY(dialogs->openedUrls.isEmpty());
-        QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
-    }
-
-    void command_cancelledDoesNothing()
-    {
-        store({Item("t")});
-        ExportReportToExcel({database(), all(), "R"});
-        QCOMPARE(dialogs->fileRequests.size(), 1);
-        QVERIFY(dialogs->messages.isEmpty());
-        QCOMPARE(FilesIn(folder()), QStringList());
-    }
-
-    void exportTwice_replacesTheWorkbook()
+    void writeTwice_replacesTheWorkbook()
     {
         store({Item("first")});
-        exportTo(target(), "R");
+        write("R");
         store({Item("second")});
-        exportTo(target(), "R");
+        write("R");
         QCOMPARE(XlsxReader(target()).cells.value("C2").value, QStringLiteral("second"));
         QCOMPARE(FilesIn(folder()), QStringList{"ProgressReport.xlsx"});
     }
@@ -292,13 +232,13 @@ private slots:
     {
         ::umask(022);
         store({Item("t")});
-        exportTo(target(), "R");
+        write("R");
         const auto usual = QFile::permissions(target());
         QVERIFY(usual & QFile::WriteOwner);
         QVERIFY(usual & QFile::ReadOther); // not a private scratch file's 0600
         const auto kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(target(), kept));
-        exportTo(target(), "R");
+        write("R");
         QCOMPARE(QFile::permissions(target()) & ~(QFile::ReadUser | QFile::WriteUser), kept);
     }
 
@@ -307,7 +247,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("sizeLimit"); // 0: none
-        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("items");
         QTest::addColumn<QString>("reason");
         QTest::newRow("workbook does not fit") << "ProgressReport.xlsx" << qint64(3000) << 1 << "";
         // Scratch files hold the plain XML, many times the zipped size.
@@ -323,15 +263,17 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(qint64, sizeLimit);
-        QFETCH(int, rows);
+        QFETCH(int, items);
         QFETCH(QString, reason);
         WriteBytes(target(), "an old workbook");
         QVERIFY(QDir(folder()).mkpath("folder.xlsx/inside"));
         NoteList notes;
-        for (int i = 0; i < rows; ++i)
+        for (int i = 0; i < items; ++i)
             notes << Item(QStringLiteral("item %1").arg(i), "01/02/2025");
         store(notes);
-        RunFailing(ExportReportToExcel, folder() + '/' + path, sizeLimit, reason, target());
+        const QList<ReportRow> written = rows();
+        WriteFailing([&] { return WriteSpreadsheetReport(folder() + '/' + path, "R", written); }, sizeLimit, reason,
+                     target());
     }
 
     void unfitTexts_areChangedAndNamed()
@@ -343,14 +285,10 @@ private slots:
         second->Priority = 1;
         second->Details = QString(40000, u'd');
         store({first, second});
-        exportTo(target(), QString(33000, u'n'));
-
-        QCOMPARE(dialogs->messages,
-                 QStringList({completeMessage(), "Some cells were changed to fit the workbook:\n"
-                                                 "L1: text cut to 32767 characters\n"
-                                                 "C2: text cut to 32767 characters\n"
-                                                 "D2: characters removed that a workbook cannot hold\n"
-                                                 "D3: text cut to 32767 characters"}));
+        QCOMPARE(
+            write(QString(33000, u'n')),
+            QStringList({"L1: text cut to 32767 characters", "C2: text cut to 32767 characters",
+                         "D2: characters removed that a workbook cannot hold", "D3: text cut to 32767 characters"}));
         const XlsxReader book(target());
         QCOMPARE(book.errors, QStringList());
         QCOMPARE(book.cells.value("L1").value, "Name = " + QString(32767 - 7, u'n'));
@@ -360,17 +298,18 @@ private slots:
         QCOMPARE(book.cells.value("D3").value, QString(32767, u'd'));
     }
 
-    void unfitTexts_manyAreSummed()
+    void unfitTexts_manyAreAllNamed()
     {
         NoteList notes;
         for (int i = 0; i < 12; ++i)
             notes << Item(QStringLiteral("nul") + QChar(0));
         store(notes);
-        exportTo(target(), QString());
-        QCOMPARE(dialogs->messages.size(), 2);
-        QVERIFY(dialogs->messages[1].endsWith("C11: characters removed that a workbook cannot hold\n... and 2 more"));
+        QStringList named;
+        for (int row = 2; row <= 13; ++row)
+            named << QStringLiteral("C%1: characters removed that a workbook cannot hold").arg(row);
+        QCOMPARE(write(QString()), named);
     }
 };
 
-PELLOMIR_WIDGETS_TEST_MAIN(tst_spreadsheet_report)
+PELLOMIR_CORE_TEST_MAIN(tst_spreadsheet_report)
 #include "tst_spreadsheet_report.moc"
