@@ -1,7 +1,5 @@
 #include "support/ReportFileChecks.h"
 
-#include <optional>
-
 using namespace TestSupport;
 
 void ReportFileChecks::write_replacesTheOldFileLeavingNothingBeside()
@@ -36,17 +34,6 @@ void ReportFileChecks::writeFailure_keepsTheOldFile()
     store(ManyItems());
     const QList<ReportRow> items = rows();
     const QString path = FaultyOutput(fault, folder());
-    const QStringList files = FilesIn(folder());
-    std::optional<Result<void>> written;
-    {
-        std::optional<FileSizeLimit> limit;
-        if (fault == "full")
-            limit.emplace(64 * 1024);
-        written = write(path, "Team", items, QPageSize(QPageSize::Letter));
-    }
-    QVERIFY(!*written);
-    QCOMPARE(written->error().message, reason);
-    QCOMPARE(FilesIn(folder()), files);
-    if (fault == "full")
-        QCOMPARE(ReadBytes(path), QByteArray("last week's report"));
+    WriteFailing([&] { return write(path, "Team", items, QPageSize(QPageSize::Letter)); },
+                 fault == "full" ? 64 * 1024 : 0, reason, path);
 }
