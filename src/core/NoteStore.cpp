@@ -60,11 +60,14 @@ ItemColumns parametersOf(const SqliteStatement& insert)
 // Stops a read past the limits.
 class ReadBounds {
 public:
-    ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_limits(limits)
+    ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_db(db), m_limits(limits)
     {
-        db.setStopCheck(StepsPerCheck,
-                        [this] { return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow; });
+        m_before = db.setStopCheck(StepsPerCheck, [this] {
+            return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
+        });
     }
+    // The connection outlives the read: it must not keep calling into this.
+    ~ReadBounds() { m_db.setStopCheck(StepsPerCheck, std::move(m_before)); }
     ReadBounds(const ReadBounds&) = delete;
     ReadBounds& operator=(const ReadBounds&) = delete;
 
@@ -83,6 +86,8 @@ public:
 
 private:
     static constexpr int StepsPerCheck = 10'000;
+    SqliteDatabase& m_db;
+    std::function<bool()> m_before;
     const LoadLimits m_limits;
     qint64 m_rows = 0;
     qint64 m_chars = 0;

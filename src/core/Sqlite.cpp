@@ -183,11 +183,15 @@ void SqliteDatabase::exec(const QString& sql)
     }
 }
 
-void SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
+std::function<bool()> SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
 {
-    m_stop = std::move(stop);
-    sqlite3_progress_handler(
-        m_db, steps, [](void* check) { return int((*static_cast<std::function<bool()>*>(check))()); }, &m_stop);
+    std::swap(m_stop, stop);
+    if (m_stop)
+        sqlite3_progress_handler(
+            m_db, steps, [](void* check) { return int((*static_cast<std::function<bool()>*>(check))()); }, &m_stop);
+    else
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    return stop;
 }
 
 QStringList SqliteDatabase::SideFiles(const QString& path)

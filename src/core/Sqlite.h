@@ -96,7 +96,8 @@ public:
     // true stops the statement with an error. It replaces the check that a
     // connection to a file of unknown origin starts with: a stop once
     // a billion steps have run in all, so that no view keeps us busy for ever.
-    void setStopCheck(int steps, std::function<bool()> stop);
+    // No check (an empty one) never stops. Gives the check it replaced.
+    std::function<bool()> setStopCheck(int steps, std::function<bool()> stop);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);

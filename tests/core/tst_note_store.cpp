@@ -401,6 +401,31 @@ private slots:
         QCOMPARE(ReadBytes(path), before);
     }
 
+    // The read's step bound goes with it: a later statement on the same
+    // connection is neither stopped by it nor calls into it once it is gone.
+    void readItems_leavesTheConnectionItsOwnStepBound()
+    {
+        QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
+        SqliteDatabase db;
+        QVERIFY(db.open(path, SqliteDatabase::Mode::ReadOnly));
+        NoteStore::LoadLimits limits;
+        limits.steps = 20'000;
+        limits.stepsPerRow = 0;
+        qint64 rows = 0;
+        const auto read = NoteStore::ReadItems(db, QString::fromLatin1(NoteStore::SelectSql), limits, nullptr,
+                                               NoteStore::Sorting::AsSQLiteDoes,
+                                               [&](const SqliteStatement&, const NoteStore::ItemColumns&) {
+                                                   ++rows;
+                                                   return qint64(0);
+                                               });
+        QVERIFY(read && *read == NoteStore::Reading::Whole);
+        QCOMPARE(rows, 3);
+        SqliteStatement count(db.handle(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                                          "FROM c WHERE x < 100000) SELECT count(*) FROM c"));
+        QVERIFY(count.step());
+        QCOMPARE(count.columnInt64(0), 100000);
+    }
+
     // A link to a synced folder, say: the file it points to is replaced and
     // the link stays, also when an unreadable file is kept aside.
     void linkedDatabase_staysALink()
