@@ -2,6 +2,7 @@
 #include "mainwindow/ReportCommands.h"
 #include "preview/window_PDFView.h"
 #include "support/ReportFailureRows.h"
+#include "support/ReportNotes.h"
 #include "support/ReportTest.h"
 #include "support/StoreFixtures.h"
 #include "support/WidgetsTestMain.h"
@@ -15,24 +16,6 @@
 #include <optional>
 
 using namespace TestSupport;
-
-namespace {
-
-NotePtr Item(const QString& title, qint64 priority = 0, const QString& details = QString())
-{
-    auto note = std::make_shared<Note>();
-    note->Title = title;
-    note->Priority = priority;
-    note->Details = details;
-    return note;
-}
-
-QString Suffix(const QString& command)
-{
-    return QString::fromLatin1(command == "html" ? ".html" : command == "workbook" ? ".xlsx" : ".pdf");
-}
-
-}
 
 // What the HTML and workbook commands ask, show and open around their
 // writers, and how each report command reports a writer's failure.
@@ -224,7 +207,7 @@ private slots:
         QTest::addColumn<QString>("place"); // "folder": a folder at the chosen place
         QTest::addColumn<QString>("reason");
         for (const char* command : {"html", "pdf", "workbook", "print"}) {
-            const QString special = "special" + Suffix(QString::fromLatin1(command));
+            const QString special = "special" + ReportSuffix(QString::fromLatin1(command));
             QTest::addRow("%s, a folder", command) << command << "folder" << special + " is not a regular file";
             // The zip library gives its own words for a write past the limit.
             QTest::addRow("%s, file too large", command)
@@ -239,7 +222,7 @@ private slots:
         QFETCH(QString, place);
         QFETCH(QString, reason);
         store(MakeNotes(20));
-        const QString path = folder() + "/special" + Suffix(command);
+        const QString path = folder() + "/special" + ReportSuffix(command);
         if (place == "folder")
             QVERIFY(QDir().mkpath(path + "/inside"));
         else

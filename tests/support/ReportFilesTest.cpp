@@ -1,6 +1,7 @@
 #include "support/ReportFilesTest.h"
 
 #include "support/PdfReader.h"
+#include "support/ReportNotes.h"
 #include "support/StoreFixtures.h"
 #include "support/XlsxReader.h"
 
@@ -17,11 +18,6 @@
 using namespace TestSupport;
 
 namespace {
-
-QString Suffix(const QString& writer)
-{
-    return QString::fromLatin1(writer == "html" ? ".html" : writer == "workbook" ? ".xlsx" : ".pdf");
-}
 
 // The failure as the writer words it: the workbook writer puts its command's
 // "Export failed: " before the reason itself.
@@ -47,9 +43,9 @@ bool WholeReport(const QString& writer, const QString& path)
 // characters when wide.
 QString NameOf(const QString& writer, int bytes, bool wide)
 {
-    const int room = bytes - int(Suffix(writer).size());
+    const int room = bytes - int(ReportSuffix(writer).size());
     const QString stem = wide ? QString(room % 2, u'a') + QString(room / 2, u'é') : QString(room, u'a');
-    return stem + Suffix(writer);
+    return stem + ReportSuffix(writer);
 }
 
 }
@@ -78,17 +74,17 @@ void ReportFilesTest::link_writesThroughToItsFile()
     const QString elsewhere = dir.filePath("elsewhere");
     QDir(elsewhere).removeRecursively();
     QVERIFY(QDir().mkpath(elsewhere));
-    const QString target = elsewhere + "/report" + Suffix(writer);
+    const QString target = elsewhere + "/report" + ReportSuffix(writer);
     WriteBytes(target, "last week's report");
-    const QString link = folder() + "/link" + Suffix(writer);
-    QVERIFY(QFile::link("../elsewhere/report" + Suffix(writer), link));
+    const QString link = folder() + "/link" + ReportSuffix(writer);
+    QVERIFY(QFile::link("../elsewhere/report" + ReportSuffix(writer), link));
 
     QCOMPARE(write(writer, link), std::nullopt);
     QCOMPARE(KindOf(link), QStringLiteral("link"));
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
     QVERIFY(WholeReport(writer, target));
-    QCOMPARE(FilesIn(folder()), QStringList{"link" + Suffix(writer)});
-    QCOMPARE(FilesIn(elsewhere), QStringList{"report" + Suffix(writer)});
+    QCOMPARE(FilesIn(folder()), QStringList{"link" + ReportSuffix(writer)});
+    QCOMPARE(FilesIn(elsewhere), QStringList{"report" + ReportSuffix(writer)});
 }
 
 void ReportFilesTest::specialFile_isRefused_data()
@@ -105,7 +101,7 @@ void ReportFilesTest::specialFile_isRefused()
 {
     QFETCH(QString, writer);
     QFETCH(QString, kind);
-    const QString path = folder() + "/special" + Suffix(writer);
+    const QString path = folder() + "/special" + ReportSuffix(writer);
     if (kind == "pipe") {
         MakePipe(path);
     } else if (kind == "device") {
@@ -122,7 +118,7 @@ void ReportFilesTest::specialFile_isRefused()
     const QStringList files = FilesIn(folder());
 
     const auto failure = write(writer, path);
-    const QString refused = kind == "link to a pipe" ? "pipe" : "special" + Suffix(writer);
+    const QString refused = kind == "link to a pipe" ? "pipe" : "special" + ReportSuffix(writer);
     QCOMPARE(failure, Says(writer, refused + " is not a regular file"));
     QCOMPARE(KindOf(path), type);
     QCOMPARE(FilesIn(folder()), files);
@@ -164,7 +160,7 @@ void ReportFilesTest::failure_namesItsReason_data()
         QTest::addRow("%s, name too long", qPrintable(writer))
             << writer << NameOf(writer, 256, false) << int(ENAMETOOLONG);
         QTest::addRow("%s, missing folder", qPrintable(writer))
-            << writer << "missing/report" + Suffix(writer) << int(ENOENT);
+            << writer << "missing/report" + ReportSuffix(writer) << int(ENOENT);
     }
 }
 
@@ -190,7 +186,7 @@ void ReportFilesTest::killed_leavesNothingBesideTheReport()
 {
     QFETCH(QString, writer);
     QFETCH(int, rows);
-    const QString name = "ProgressReport" + Suffix(writer);
+    const QString name = "ProgressReport" + ReportSuffix(writer);
     const QString path = folder() + '/' + name;
     for (int round = 0; round < 6; ++round) {
         QProcess child;

@@ -17,6 +17,14 @@ inline NotePtr Item(const QString& title, qint64 priority = 0, const QString& de
     return note;
 }
 
+// The file name ending of a writer's report: "html", "workbook", "pdf" or "print".
+inline QString ReportSuffix(const QString& writer)
+{
+    return QString::fromLatin1(writer == QLatin1String("html")       ? ".html"
+                               : writer == QLatin1String("workbook") ? ".xlsx"
+                                                                     : ".pdf");
+}
+
 // A details text of the given number of lines.
 inline QString Lines(int count)
 {
