@@ -128,7 +128,7 @@ std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         if (!KeepGoing(count.progress, count.done, count.total))
-            return FileError{QStringLiteral("cancelled"), ECANCELED};
+            return CancelledFailure();
         const ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
@@ -219,6 +219,6 @@ Result<void> FileCopy::Copy(const QString& source, const QString& destination, W
     if (auto error = copy.Write(progress))
         return *error;
     if (!KeepGoing(progress, 0, 0))
-        return FileError{QStringLiteral("cancelled"), ECANCELED};
+        return CancelledFailure();
     return copy.PutInPlace();
 }

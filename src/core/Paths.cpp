@@ -61,10 +61,12 @@ QString LinkTarget(const QString& path)
     return target;
 }
 
-std::optional<FileError> RequireRegularFile(const QString& path)
+std::optional<FileError> RequireRegularFile(const QString& path, Links links)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+    const QByteArray name = QFile::encodeName(path);
+    if ((links == Links::Followed ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0
+        || S_ISREG(info.st_mode))
         return std::nullopt;
     return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
 }

@@ -21,7 +21,9 @@ bool Exists(const QString& path);
 std::optional<FileError> RenameOver(const QString& from, const QString& to);
 // The file a chain of symbolic links ends at; the path itself when it is no link.
 QString LinkTarget(const QString& path);
-// Fails when something other than a regular file, or a link to one, is at path.
-std::optional<FileError> RequireRegularFile(const QString& path);
+enum class Links { Followed, NotFollowed };
+// Fails when something other than a regular file, or a link to one when
+// links are followed, is at path: "<name> is not a regular file".
+std::optional<FileError> RequireRegularFile(const QString& path, Links links = Links::Followed);
 
 }

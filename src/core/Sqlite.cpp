@@ -1,11 +1,12 @@
 #include "core/Sqlite.h"
 
+#include "core/Paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
-#include <sys/stat.h>
 #include <utility>
 
 SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -201,24 +202,16 @@ QStringList SqliteDatabase::SideFiles(const QString& path)
 
 std::optional<QString> SqliteDatabase::NotRegular(const QString& path)
 {
-    const auto notRegular = [](const QString& name, bool followLink) -> std::optional<QString> {
-        struct stat info {};
-        const QByteArray encoded = QFile::encodeName(name);
-        if ((followLink ? ::stat(encoded.constData(), &info) : ::lstat(encoded.constData(), &info)) != 0
-            || S_ISREG(info.st_mode))
-            return std::nullopt;
-        return QStringLiteral("%1 is not a regular file").arg(QFileInfo(name).fileName());
-    };
-    if (auto found = notRegular(path, true))
-        return found;
+    if (auto error = Paths::RequireRegularFile(path))
+        return error->message;
     // SQLite looks for the side files beside the file a link leads to.
     QStringList sideFiles = SideFiles(path);
     const QString resolved = QFileInfo(path).canonicalFilePath();
     if (!resolved.isEmpty() && resolved != path)
         sideFiles += SideFiles(resolved);
     for (const QString& sideFile : sideFiles) {
-        if (auto found = notRegular(sideFile, false))
-            return found;
+        if (auto error = Paths::RequireRegularFile(sideFile, Paths::Links::NotFollowed))
+            return error->message;
     }
     return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/FileError.h"
+
 #include <QMutex>
 #include <QString>
 
 #include <atomic>
+#include <cerrno>
 
 // How far a long piece of work has come and whether the user wants it
 // stopped. The thread doing the work writes it; the window showing it reads
@@ -46,6 +49,12 @@ private:
     std::atomic<qint64> m_total{0};
     std::atomic<bool> m_cancelled{false};
 };
+
+// How work that the user cancelled fails.
+inline FileError CancelledFailure()
+{
+    return {QStringLiteral("cancelled"), ECANCELED};
+}
 
 // For work that may run with nobody watching: false only when cancelled.
 inline bool KeepGoing(WorkProgress* progress, qint64 done, qint64 total)

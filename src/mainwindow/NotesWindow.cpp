@@ -62,23 +62,26 @@ QString cellText(const Note& note, int column)
 
 const QString DatabaseItself = QStringLiteral("the chosen file is the database itself");
 
+// Copies source over destination away from the windows. A failure says why
+// after `failed`; a cancel ends it with no message.
+bool copyFile(const QString& source, const QString& destination, const FileCopy::Hook& hook, const QString& failed)
+{
+    WorkProgress progress;
+    progress.Begin(BusyWork::BytesCopied);
+    const auto copied =
+        BusyWork::Result(progress, [&, hook] { return FileCopy::Copy(source, destination, &progress, hook); });
+    if (!copied && !progress.Cancelled())
+        ShowMessage(failed + copied.error().message);
+    return bool(copied);
+}
+
 // Puts a copy of source in place of the database. A database that could not
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
-// The copy is made away from the windows; a cancel ends it with no message.
-bool replaceDatabase(const QString& source, const QString& database, WorkProgress& progress, const FileCopy::Hook& hook)
+bool replaceDatabase(const QString& source, const QString& database, const FileCopy::Hook& hook)
 {
-    if (!App::Instance().KeepUnreadableStoreAside(database))
-        return false;
-    progress.Begin(BusyWork::BytesCopied);
-    const auto copied =
-        BusyWork::Result(progress, [&, hook] { return FileCopy::Copy(source, database, &progress, hook); });
-    if (!copied) {
-        if (!progress.Cancelled())
-            ShowMessage(QStringLiteral("Restore failed: ") + copied.error().message);
-        return false;
-    }
-    return true;
+    return App::Instance().KeepUnreadableStoreAside(database)
+           && copyFile(source, database, hook, QStringLiteral("Restore failed: "));
 }
 
 }
@@ -328,15 +331,8 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
-    WorkProgress progress;
-    progress.Begin(BusyWork::BytesCopied);
-    const auto copied = BusyWork::Result(
-        progress, [&, hook = CopyHook] { return FileCopy::Copy(*database, *destination, &progress, hook); });
-    if (!copied) {
-        if (!progress.Cancelled())
-            ShowMessage(QStringLiteral("Backup failed: ") + copied.error().message);
+    if (!copyFile(*database, *destination, CopyHook, QStringLiteral("Backup failed: ")))
         return false;
-    }
     ShowMessage(QStringLiteral("Your data has been copied."));
     return true;
 }
@@ -371,7 +367,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(chosen.message);
         return false;
     }
-    if (!replaceDatabase(*source, *database, progress, CopyHook) || !LoadNotesFromSQLite())
+    if (!replaceDatabase(*source, *database, CopyHook) || !LoadNotesFromSQLite())
         return false;
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));

@@ -35,6 +35,27 @@ QString ChangesMessage(const QStringList& cells)
     return text;
 }
 
+using FileWriter = Result<void> (*)(const QString& path, const QString& name, const QList<ReportRow>& rows,
+                                    WorkProgress* progress);
+
+// Asks for the file, then reads the rows and writes them there in one run;
+// the file once written. A failure ends with its message, a cancel silently.
+std::optional<QString> ExportFile(const ReportInput& input, const FileType& type, const QString& suggestedName,
+                                  FileWriter write)
+{
+    const auto path = Dialogs::Current().SaveFile(type, suggestedName);
+    if (!path)
+        return std::nullopt;
+    WorkProgress progress;
+    const ReportWork::End end = ReportWork::ReadAndWrite(
+        input, progress, [&](const QList<ReportRow>& rows) { return write(*path, input.Name, rows, &progress); });
+    if (end.status == ReportWork::End::Status::Failed)
+        ShowMessage(end.message);
+    if (end.status != ReportWork::End::Status::Done)
+        return std::nullopt;
+    return path;
+}
+
 // The window's command for each kind of report, in the order of ReportKind.
 const std::array<void (NotesWindow::*)(), 4> Commands{&NotesWindow::PrintReports, &NotesWindow::ExportReportToExcel,
                                                       &NotesWindow::ExportReportHTML, &NotesWindow::ExportReportPDF};
@@ -115,17 +136,8 @@ void PrintReports(const ReportInput& input)
 
 void ExportReportPDF(const ReportInput& input)
 {
-    const std::optional<QString> path =
-        Dialogs::Current().SaveFile(FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"));
+    const auto path = ExportFile(input, FileTypeGroups1::Pdf(), u"ProgressReport.pdf"_s, WritePdfReport);
     if (!path)
-        return;
-    WorkProgress progress;
-    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
-        return WritePdfReport(*path, input.Name, rows, &progress);
-    });
-    if (end.status == ReportWork::End::Status::Failed)
-        ShowMessage(end.message);
-    if (end.status != ReportWork::End::Status::Done)
         return;
     window_PDFView* view = window_PDFView::Instance();
     view->LoadPDF(*path);
@@ -134,18 +146,8 @@ void ExportReportPDF(const ReportInput& input)
 
 void ExportReportHTML(const ReportInput& input)
 {
-    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Html(), u"ProgressReport.html"_s);
-    if (!path)
-        return;
-    WorkProgress progress;
-    const ReportWork::End end = ReportWork::ReadAndWrite(input, progress, [&](const QList<ReportRow>& rows) {
-        return WriteHtmlReport(*path, input.Name, rows, &progress);
-    });
-    if (end.status == ReportWork::End::Status::Failed)
-        ShowMessage(end.message);
-    if (end.status != ReportWork::End::Status::Done)
-        return;
-    Dialogs::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
+    if (const auto path = ExportFile(input, FileTypeGroups1::Html(), u"ProgressReport.html"_s, WriteHtmlReport))
+        Dialogs::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
 }
 
 void ExportReportToExcel(const ReportInput& input)

@@ -163,6 +163,6 @@ Result<void> WriteHtmlReport(const QString& path, const QString& name, const QLi
 {
     const QByteArray page = HtmlReportPage(name, rows, progress);
     if (progress && progress->Cancelled())
-        return FileError{u"cancelled"_s};
+        return CancelledFailure();
     return WriteWholeFile(path, page);
 }

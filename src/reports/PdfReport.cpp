@@ -26,6 +26,6 @@ Result<void> WritePdfReport(const QString& path, const QString& name, const QLis
     if (!drawn)
         return drawn;
     if (progress && progress->Cancelled())
-        return FileError{QStringLiteral("cancelled")};
+        return CancelledFailure();
     return file.Commit();
 }

@@ -118,7 +118,7 @@ Result<void> DrawReport(QPagedPaintDevice& device, const QString& name, const QL
             if (!KeepGoing(progress, i, rows.size())) {
                 if (abandon)
                     abandon();
-                return FileError{QStringLiteral("cancelled")};
+                return CancelledFailure();
             }
             layout.DrawRecordBlock(rows[i]);
         }

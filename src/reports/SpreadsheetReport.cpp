@@ -279,7 +279,7 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     if (!sheet.Fill(workbook, name, rows, progress)) {
         // Nothing of the workbook is written; the file without a name goes with `file`.
         lxw_workbook_free(workbook);
-        return Failed(u"cancelled"_s);
+        return CancelledFailure();
     }
     const lxw_error closed = workbook_close(workbook);
     if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
@@ -287,7 +287,7 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     if (const auto problem = CheckWorkbook(file.path()))
         return Failed(*problem);
     if (progress && progress->Cancelled())
-        return Failed(u"cancelled"_s);
+        return CancelledFailure();
     if (const auto committed = file.Commit(); !committed)
         return Failed(committed.error().message);
     return sheet.changedCells;
