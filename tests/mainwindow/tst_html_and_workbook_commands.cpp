@@ -239,8 +239,11 @@ private slots:
         QCOMPARE(dialogs->messages.size(), 1);
         const QString message = dialogs->messages.first();
         QVERIFY2(message.startsWith(prefix) && message.contains(reason), qPrintable(message));
-        if (place == "folder")
+        // The zip library's words for a write past the limit go on.
+        if (place == "folder" || command != "workbook")
             QCOMPARE(message, prefix + reason);
+        if (command == "print")
+            QCOMPARE(dialogs->printDialogs, 1);
         QCOMPARE(ReadBytes(path), old);
         QCOMPARE(FilesIn(folder()), files);
         QVERIFY(dialogs->openedUrls.isEmpty());

@@ -225,35 +225,6 @@ private slots:
         QCOMPARE(ReadPdfInfo(target()).title, "Team Progress Report");
         QCOMPARE(dialogs->messages, QStringList());
     }
-
-    // A failed print into a file says why after "Print failed: " and keeps
-    // the old file, and nothing else. The reasons of every fault are the
-    // printed report's; these rows show the command passes them on.
-    // clang-format off
-    void printToFile_failure_isToldAndKeepsTheOldFile_data()
-    {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("target is a folder") << "folder" << "Print failed: report.pdf is not a regular file";
-        QTest::newRow("disk full") << "full" << "Print failed: File too large";
-    }
-    // clang-format on
-
-    void printToFile_failure_isToldAndKeepsTheOldFile()
-    {
-        QFETCH(QString, fault);
-        QFETCH(QString, message);
-        store(ManyItems());
-        const QString path = FaultyOutput(fault, folder());
-        const QStringList files = FilesIn(folder());
-        answerPrinter(path);
-        runWith(fault, PrintReports, "Team");
-        QCOMPARE(dialogs->printDialogs, 1);
-        QCOMPARE(dialogs->messages, QStringList({message}));
-        QCOMPARE(FilesIn(folder()), files);
-        if (fault == "full")
-            QCOMPARE(ReadBytes(path), QByteArray("last week's report"));
-    }
 };
 
 PELLOMIR_WIDGETS_TEST_MAIN(tst_pdf_and_print_commands)
