@@ -19,6 +19,8 @@ Result<void> WritePdfReport(const QString& path, const QString& name, const QLis
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);
+        // A reader shows it in place of the file name, as it does a printout's.
+        writer.setTitle(ReportTitle(name));
         const MeasuringSurface measuring;
         drawn = DrawReport(writer, name, rows, DatePlacement::AfterLabel, &measuring.Measure(), progress);
     }

@@ -37,3 +37,24 @@ void ReportFileChecks::writeFailure_keepsTheOldFile()
     WriteFailing([&] { return write(path, "Team", items, QPageSize(QPageSize::Letter)); },
                  fault == "full" ? 64 * 1024 : 0, reason, path);
 }
+
+// The document carries the title the header shows: the PDF's own, and the
+// print job's name, which a printout into a file keeps as its title.
+// clang-format off
+void ReportFileChecks::title_isTheReports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("name") << "Team" << "Team Progress Report";
+    QTest::newRow("no name") << "" << " Progress Report";
+}
+// clang-format on
+
+void ReportFileChecks::title_isTheReports()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    store({Item("Alpha")});
+    pages(name);
+    QCOMPARE(ReadPdfInfo(output()).title, title);
+}

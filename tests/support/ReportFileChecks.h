@@ -16,4 +16,6 @@ private slots:
     void write_replacesTheOldFileLeavingNothingBeside();
     void writeFailure_keepsTheOldFile_data();
     void writeFailure_keepsTheOldFile();
+    void title_isTheReports_data();
+    void title_isTheReports();
 };
