@@ -24,6 +24,25 @@ QFont PageFont()
     return font;
 }
 
+// Tab stops where Qt puts them by default on a PDF page of 72 dots per
+// inch drawn from a screen of 96.
+constexpr double TabPoints = 60;
+
+// Qt scales a tab stop distance by the device's resolution over the
+// screen's, so the distance that puts the stops TabPoints apart on the
+// device is measured there.
+double TabDistance(const QFont& font, QPaintDevice* device)
+{
+    QTextLayout probe(QStringLiteral("\tx"), font, device);
+    QTextOption option;
+    option.setTabStopDistance(TabPoints);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    const QTextLine line = probe.createLine();
+    probe.endLayout();
+    return TabPoints * TabPoints / line.cursorToX(1);
+}
+
 // More characters than a line of the page can show, unless most of them
 // take no room; drawing no more keeps any text's layout small.
 constexpr qsizetype LineCharacters = 4096;
@@ -64,8 +83,17 @@ QImage PointImage()
 }
 
 TextMeasure::TextMeasure(const QFont& font, QPaintDevice* device)
-    : m_font(font), m_device(device), m_metrics(font, device)
+    : m_font(font), m_device(device), m_metrics(font, device), m_tabDistance(TabDistance(font, device))
 {
+}
+
+QTextOption TextMeasure::Option(QTextOption::WrapMode wrap) const
+{
+    // Every line starts at the left edge, whatever the direction of its text.
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(wrap);
+    option.setTabStopDistance(m_tabDistance);
+    return option;
 }
 
 double TextMeasure::StringWidth(const QString& text) const
@@ -86,10 +114,7 @@ std::unique_ptr<QTextLayout> TextMeasure::Wrap(const QString& text, double width
     auto layout = std::make_unique<QTextLayout>(lines, m_font, m_device);
     // Keeps the shaped glyphs, so drawing does not shape the text again.
     layout->setCacheEnabled(true);
-    // Every line starts at the left edge, whatever the direction of its text.
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
+    layout->setTextOption(Option(QTextOption::WrapAtWordBoundaryOrAnywhere));
     layout->beginLayout();
     for (int i = 0; i < maxLines; ++i) {
         QTextLine line = layout->createLine();
@@ -127,10 +152,28 @@ void PageSurface::SetBold(bool bold)
 
 void PageSurface::DrawText(const QString& text, double x, double y)
 {
-    if (Repeats(text))
-        DrawLayout(Shaped(text), x, y);
+    const QString shown = Prefix(text, LineCharacters);
+    if (Repeats(shown))
+        DrawLayout(Shaped(shown), x, y);
+    // The painter's own tab stops grow with the device's resolution.
+    else if (shown.contains(QLatin1Char('\t')))
+        DrawLayout(*Line(shown), x, y);
     else
-        m_painter.drawText(QPointF(x, y), Prefix(text, LineCharacters));
+        m_painter.drawText(QPointF(x, y), shown);
+}
+
+std::unique_ptr<QTextLayout> PageSurface::Line(const QString& text) const
+{
+    auto layout = std::make_unique<QTextLayout>(text, m_painter.font(), &m_device);
+    layout->setCacheEnabled(true);
+    // One line, from left to right, as the painter draws a text.
+    QTextOption option = m_measure.Option(QTextOption::NoWrap);
+    option.setTextDirection(m_painter.layoutDirection());
+    layout->setTextOption(option);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
 }
 
 const QTextLayout& PageSurface::Shaped(const QString& text)
@@ -139,17 +182,7 @@ const QTextLayout& PageSurface::Shaped(const QString& text)
     if (const auto known = cache.constFind(text); known != cache.cend())
         return **known;
     Bound(cache);
-    auto layout = std::make_shared<QTextLayout>(text, m_painter.font(), &m_device);
-    layout->setCacheEnabled(true);
-    // One line, from left to right, as the painter draws a text.
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(m_painter.layoutDirection());
-    layout->setTextOption(option);
-    layout->beginLayout();
-    layout->createLine();
-    layout->endLayout();
-    return *cache.insert(text, std::move(layout)).value();
+    return *cache.insert(text, Line(text)).value();
 }
 
 void PageSurface::DrawLayout(const QTextLayout& layout, double x, double y)

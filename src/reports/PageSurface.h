@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTextOption>
 
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
 
     // The height of one line.
     double TextHeight() const { return m_metrics.height(); }
+    // How a text is laid out on this device: from the left, with a tab stop
+    // every 60 points from its start.
+    QTextOption Option(QTextOption::WrapMode wrap) const;
     // The width of the text drawn on one line.
     double StringWidth(const QString& text) const;
     // The text broken at its own line breaks and wrapped at width, one line
@@ -38,6 +42,7 @@ private:
     QFont m_font;
     QPaintDevice* m_device;
     QFontMetricsF m_metrics;
+    double m_tabDistance;
     mutable QHash<QString, double> m_widths; // of the short texts that repeat
 };
 
@@ -69,7 +74,9 @@ public:
     bool End() { return m_painter.end(); }
 
 private:
-    // The text shaped once in the current font, for a text that repeats.
+    // The text shaped on one line in the current font.
+    std::unique_ptr<QTextLayout> Line(const QString& text) const;
+    // The text shaped once, for a text that repeats.
     const QTextLayout& Shaped(const QString& text);
 
     QPagedPaintDevice& m_device;

@@ -331,6 +331,28 @@ void ReportLayoutChecks::emojiAndKorean_drawnInOutline()
         QVERIFY2(!font.contains("Color"), qPrintable(font));
 }
 
+// A tab moves what follows to the next stop, every 60 points from the
+// start of the text, in a title as in the details. The printer's stops are
+// Qt's 64ths of a screen pixel scaled up to its 1,200 dots per inch: within
+// 0.04 of a point each.
+void ReportLayoutChecks::tabs_stopEverySixtyPoints()
+{
+    store({Item("K017 Tab\there", 0, "col1\tcol2\tcol3")});
+    const QList<PdfPage> drawn = pages();
+    QCOMPARE(drawn.size(), 1);
+    const PdfPage& page = drawn[0];
+    const double y1 = page.Word("K017").Baseline();
+    QCOMPARE(textsAt(page, y1), QStringList({"Pri:", "0", "Cat:", "Idea", "Title:", "K017", "Tab", "here"}));
+    const double y2 = page.Word("col1").Baseline();
+    QCOMPARE(textsAt(page, y2), QStringList({"col1", "col2", "col3"}));
+    const double title = 286 + PlainWidth("Title:") + 8;
+    const QList<std::pair<QString, double>> stops{
+        {"K017", title}, {"here", title + 60}, {"col1", 36}, {"col2", 96}, {"col3", 156}};
+    const double tolerance = writer == Writer::Print ? 0.1 : X;
+    for (const auto& [text, x] : stops)
+        COMPARE_NEAR(page.Word(text).Left(), x, tolerance);
+}
+
 // A title that reads like a label, drawn after that label and after
 // itself: each keeps its own weight and place.
 void ReportLayoutChecks::valueLikeALabel_drawnPlain()
