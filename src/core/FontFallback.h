@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QFont>
-#include <QString>
+#include <QStringList>
 
-// The font with a family to take the characters its face lacks from,
-// before the system's own fallbacks.
-QFont WithFallback(const QFont& font, const QString& family);
+// The font with families to take the characters its face lacks from, in
+// order, before the system's own fallbacks.
+QFont WithFallback(const QFont& font, const QStringList& families);

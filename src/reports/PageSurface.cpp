@@ -11,7 +11,8 @@ namespace {
 
 QFont ReportFont()
 {
-    QFont font = WithFallback(QFont(QString::fromLatin1(ReportFontFamily)), QString::fromLatin1(ReportEmojiFamily));
+    QFont font = WithFallback(QFont(QString::fromLatin1(ReportFontFamily)),
+                              {QString::fromLatin1(ReportEmojiFamily), QString::fromLatin1(ReportCjkFamily)});
     font.setPointSize(ReportFontPoints);
     return font;
 }

@@ -15,9 +15,14 @@ class QTextLayout;
 
 // The reports' font: "Helvetica" at 12 points. What it lacks comes first
 // from an outline emoji font: the system's fallback may be a colour bitmap
-// font, whose glyphs a PDF reader or a printer leaves blank.
+// font, whose glyphs a PDF reader or a printer leaves blank. Chinese,
+// Japanese and Korean come next from a face that gives each glyph to one
+// character: Qt's PDF writer maps a glyph back to the lowest character
+// giving it, and Noto Sans CJK gives hundreds of ideographs' glyphs to
+// radicals too, so their text would read as radicals.
 inline constexpr char ReportFontFamily[] = "Helvetica";
 inline constexpr char ReportEmojiFamily[] = "Symbola";
+inline constexpr char ReportCjkFamily[] = "WenQuanYi Micro Hei";
 inline constexpr int ReportFontPoints = 12;
 
 // Measures text in one font on one device.

@@ -24,7 +24,7 @@ QFont SystemFont(int size, bool bold)
 
 void PreferColourEmoji()
 {
-    QApplication::setFont(WithFallback(QApplication::font(), QStringLiteral("Noto Color Emoji")));
+    QApplication::setFont(WithFallback(QApplication::font(), {QStringLiteral("Noto Color Emoji")}));
 }
 
 void SetColors(QWidget* widget, QColor text, std::optional<QColor> background)

@@ -320,7 +320,11 @@ void ReportLayoutChecks::emojiAndKorean_drawnInOutline()
     QCOMPARE(drawn.size(), 1);
     const PdfPage& page = drawn[0];
     QVERIFY2(page.Texts().contains("한국어"), qPrintable(page.Texts().join(' ')));
-    QCOMPARE(textsAt(page, 36).first(), "팀");
+    // The header starts with it; its box is the Korean face's, not the one
+    // a baseline is read from.
+    const PdfWord team = page.Word("팀");
+    COMPARE_NEAR(team.Left(), 36, X);
+    QVERIFY(team.box.top() < 36 && team.box.bottom() > 36);
     const QList<std::pair<QString, QString>> around{{"a", "b"}, {"b", "c"}, {"c", "d"}, {"d", "e"}, {"팀", "Team"}};
     for (const auto& [before, after] : around) {
         const PdfWord left = page.Word(before);
@@ -329,6 +333,23 @@ void ReportLayoutChecks::emojiAndKorean_drawnInOutline()
     }
     for (const QString& font : ReadPdfInfo(output()).fonts)
         QVERIFY2(!font.contains("Color"), qPrintable(font));
+}
+
+// What was typed in Chinese, Japanese and Korean comes back out of the text
+// layer, in the bold header as in a title and the details, and is drawn.
+void ReportLayoutChecks::chineseJapaneseKorean_readBackAsTyped()
+{
+    const QString text = QStringLiteral("日本語 中文 文 日 한국어");
+    store({Item(text, 0, text)});
+    const QList<PdfPage> drawn = pages(text);
+    QCOMPARE(drawn.size(), 1);
+    const PdfPage& page = drawn[0];
+    // Poppler may part a word where the face changes (Symbola has 中).
+    const QString read = page.Texts().join(QString());
+    QVERIFY2(read.count(QString(text).remove(QLatin1Char(' '))) == 3, qPrintable(page.Texts().join(QLatin1Char(' '))));
+    for (const PdfWord& word : page.words)
+        if (word.text.at(0) >= QChar(0x2E80))
+            QVERIFY2(DarkPixels(RenderArea(output(), 0, word.box, 4)) > 20, qPrintable(word.text));
 }
 
 // A tab moves what follows to the next stop, every 60 points from the

@@ -56,6 +56,7 @@ private slots:
     void hugeTexts_showTheirStart_data();
     void hugeTexts_showTheirStart();
     void emojiAndKorean_drawnInOutline();
+    void chineseJapaneseKorean_readBackAsTyped();
     void tabs_stopEverySixtyPoints();
     void valueLikeALabel_drawnPlain();
     void longAndForeignTexts_drawnWhole();
