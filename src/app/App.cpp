@@ -62,16 +62,14 @@ Result<QString> App::SQLiteFile() const
 void App::LoadSettings()
 {
     const auto path = SettingsFile();
-    SettingsFile::ReadResult read;
-    if (path)
-        read = SettingsFile::Read(*path);
-    else
-        read.error = path.error();
-    if (read.firstLine && ShowReportName)
-        ShowReportName(*read.firstLine);
-    if (read.error)
+    const Result<std::optional<QString>> read = path ? SettingsFile::Read(*path) : path.error();
+    if (!read) {
         ShowMessage(QStringLiteral("Error reading settings: %1 (%2)")
-                        .arg(read.error->message, QString::number(read.error->number)));
+                        .arg(read.error().message, QString::number(read.error().number)));
+        return;
+    }
+    if (*read && ShowReportName)
+        ShowReportName(**read);
 }
 
 void App::LoadNotesFromSQLite()

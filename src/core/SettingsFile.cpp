@@ -10,28 +10,23 @@
 
 namespace SettingsFile {
 
-ReadResult Read(const QString& path)
+Result<std::optional<QString>> Read(const QString& path)
 {
-    ReadResult result;
     QFile file(path);
     if (!file.exists())
-        return result;
+        return std::optional<QString>();
     // A pipe or a device would block the read or never end.
-    if ((result.error = Paths::RequireRegularFile(path)))
-        return result;
+    if (auto error = Paths::RequireRegularFile(path))
+        return *error;
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = FileError::fromDevice(file);
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError::fromDevice(file);
     if (file.atEnd())
-        return result;
+        return std::optional<QString>();
     errno = 0;
     QByteArray line = file.readLine();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = FileError::fromDevice(file);
-        return result;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return FileError::fromDevice(file);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 
@@ -39,12 +34,9 @@ ReadResult Read(const QString& path)
     // instead of being held back for bytes that never come.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(line);
-    if (utf8.hasError()) {
+    if (utf8.hasError())
         text = QString::fromLatin1(line);
-        result.error = FileError{QStringLiteral("the file is not UTF-8 text; its line was read as Latin-1"), EILSEQ};
-    }
-    result.firstLine = text.trimmed();
-    return result;
+    return std::optional<QString>(text.trimmed());
 }
 
 Result<void> Write(const QString& path, const QString& text)

@@ -108,7 +108,5 @@ void window_PDFView::LoadPDF(const QString& file)
 
 void window_PDFView::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }

@@ -19,7 +19,7 @@ public:
     QPdfView* WinPreviewControl1() const { return m_WinPreviewControl1; }
     // Puts the file on show; an empty path changes nothing.
     void LoadPDF(const QString& file);
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front, also from minimised.
     void Show();
 
 private:

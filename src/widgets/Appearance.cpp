@@ -64,6 +64,9 @@ void CentreOver(QWidget* window, const QWidget* other)
 
 void ShowInFront(QWidget* window)
 {
+    // Showing, raising and activating leave a minimised window iconic. Only
+    // the minimised state is dropped, so a maximised window stays maximised.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -30,7 +30,8 @@ void CentreOnMainScreen(QWidget* window);
 // Places a window centred over another one.
 void CentreOver(QWidget* window, const QWidget* other);
 
-// Shows a window without blocking any other and brings it to the front.
+// Shows a window without blocking any other and brings it to the front, back
+// from minimised at its size and place.
 void ShowInFront(QWidget* window);
 
 // A text area's selection shows only while its window is active.

@@ -21,7 +21,9 @@ private slots:
     {
         QVERIFY(SettingsFile::Write(path(), QStringLiteral("  Team \u00e9 ")));
         QCOMPARE(ReadBytes(path()), QByteArray("Team \xc3\xa9\n"));
-        QCOMPARE(SettingsFile::Read(path()).firstLine.value_or(QString()), QStringLiteral("Team \u00e9"));
+        const auto read = SettingsFile::Read(path());
+        QVERIFY(read);
+        QCOMPARE(read->value_or(QString()), QStringLiteral("Team \u00e9"));
     }
 
     // A disk that fills part way through must fail the write, not leave a

@@ -110,11 +110,11 @@ private slots:
         QTest::newRow("padded, CRLF") << QByteArray("  Team A  \r\n") << true << "Team A" << "";
         QTest::newRow("several lines") << QByteArray("first\nsecond\nthird\n") << true << "first" << "";
         QTest::newRow("UTF-8") << QByteArray("Größe ✓\n") << true << "Größe ✓" << "";
-        const QString notUtf8 = "Error reading settings: the file is not UTF-8 text; its line was read as Latin-1 (84)";
-        QTest::newRow("invalid UTF-8") << QByteArray("Caf\xE9 cr\xE8me\n") << true << "Café crème" << notUtf8;
-        QTest::newRow("UTF-8 cut off at the end") << QByteArray("abc\xE2\x82") << true << "abc\u00E2\u0082" << notUtf8;
+        // Not UTF-8: read as Latin-1, without a message.
+        QTest::newRow("invalid UTF-8") << QByteArray("Caf\xE9 cr\xE8me\n") << true << "Café crème" << "";
+        QTest::newRow("UTF-8 cut off at the end") << QByteArray("abc\xE2\x82") << true << "abc\u00E2\u0082" << "";
         QTest::newRow("UTF-8 cut off at the line end")
-            << QByteArray("abc\xE2\x82\nnext") << true << "abc\u00E2\u0082" << notUtf8;
+            << QByteArray("abc\xE2\x82\nnext") << true << "abc\u00E2\u0082" << "";
         QTest::newRow("pipe") << QByteArray("pipe") << false << ""
                               << "Error reading settings: PellomirSettings.txt is not a regular file (22)";
     }

@@ -9,6 +9,7 @@
 #include "widgets/Appearance.h"
 #include "widgets/Dialogs.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -74,6 +75,27 @@ QRect serverGeometry(const QWidget* window)
     if (!origin || !size)
         return QRect();
     return QRect(origin->dst_x, origin->dst_y, size->width, size->height);
+}
+
+// Whether the X server shows the window: mapped, and its parents too.
+bool viewable(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window->winId()), nullptr), &free);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// What a window manager does when the user minimises a window: it unmaps the
+// window and marks it iconic in WM_STATE, which Qt reads as minimised.
+void iconify(const QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    xcb_unmap_window(c, window->winId());
+    const xcb_atom_t state = atom("WM_STATE");
+    const quint32 iconic[] = {3, XCB_NONE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window->winId(), state, state, 32, 2, iconic);
+    xcb_flush(c);
 }
 
 QWidget* shown(QWidget* window)
@@ -227,6 +249,39 @@ private slots:
 
         const QWidget* preview = open("preview");
         QCOMPARE(serverGeometry(preview).center(), serverGeometry(main).center());
+    }
+
+    // A minimised window is mapped again when its command runs: an ICCCM
+    // window manager takes that map as the request to bring it back.
+    // clang-format off
+    void minimised_isMappedAgainByItsCommand_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("preview") << "preview" << "";
+        QTest::newRow("about box") << "about box" << "HelpAbout";
+        QTest::newRow("licence window") << "licence window" << "HelpLicenseAgreement";
+    }
+    // clang-format on
+
+    void minimised_isMappedAgainByItsCommand()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, item);
+        QWidget* shownWindow = open(window);
+        const QRect place = serverGeometry(shownWindow);
+        iconify(shownWindow);
+        QTRY_VERIFY(shownWindow->isMinimized());
+        QVERIFY(!viewable(shownWindow));
+
+        // The export's last step shows the preview.
+        if (item.isEmpty())
+            window_PDFView::Instance()->Show();
+        else
+            NotesWindow::Instance()->MenuItem(item)->trigger();
+        QTRY_VERIFY(viewable(shownWindow));
+        QVERIFY(!shownWindow->isMinimized());
+        QCOMPARE(serverGeometry(shownWindow), place);
     }
 };
 
