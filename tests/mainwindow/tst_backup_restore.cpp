@@ -66,7 +66,7 @@ QStringList leftovers(const QString& folder)
 }
 
 enum class Command { Backup, Restore };
-enum class Fault { FolderUnwritable, DiskFull, SourceVanishes, RenameFails };
+enum class Fault { FolderUnwritable, DiskFull, DiskFullForARecoveredCopy, SourceVanishes, RenameFails };
 
 }
 
@@ -596,6 +596,10 @@ private slots:
         QTest::newRow("backup, rename fails")
             << Command::Backup << Fault::RenameFails << "Backup failed: cannot replace ";
         QTest::newRow("restore, disk fills") << Command::Restore << Fault::DiskFull << "Restore failed: cannot write ";
+        // The chosen file is read from a recovered copy in the data folder.
+        QTest::newRow("restore, disk fills with the chosen file's recovered copy")
+            << Command::Restore << Fault::DiskFullForARecoveredCopy
+            << "Could not open database: no room in the data folder to read Notes.sqlite safely: File too large";
         QTest::newRow("restore, chosen file vanishes")
             << Command::Restore << Fault::SourceVanishes << "Restore failed: cannot read ";
         QTest::newRow("restore, rename fails")
@@ -618,6 +622,8 @@ private slots:
             WriteBytes(other, "the backup made last week");
         else
             QVERIFY(NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
+        if (fault == Fault::DiskFullForARecoveredCopy)
+            QVERIFY(LeaveSideFiles(other, "PRAGMA journal_mode=WAL; INSERT INTO Note (Title) VALUES ('in the WAL')"));
         if (fault == Fault::FolderUnwritable) {
             const QString folder = QDir(desktop()).filePath("locked");
             if (geteuid() == 0) {
@@ -643,7 +649,7 @@ private slots:
         bool handled;
         {
             std::optional<FileSizeLimit> limit;
-            if (fault == Fault::DiskFull)
+            if (fault == Fault::DiskFull || fault == Fault::DiskFullForARecoveredCopy)
                 limit.emplace(20000);
             handled = run(command);
         }
