@@ -2,6 +2,7 @@
 
 #include "core/Paths.h"
 #include "core/Sqlite.h"
+#include "core/WholeFile.h"
 #include "core/WorkProgress.h"
 
 #include <QDir>
@@ -103,11 +104,7 @@ std::optional<QString> recoverInPlace(const QString& path)
 
 }
 
-FileCopy::FileCopy(const QString& source, const QString& destination, Beside beside, Hook hook)
-    : m_source(source), m_destination(beside == Beside::LinkTarget ? Paths::LinkTarget(destination) : destination),
-      m_hook(std::move(hook))
-{
-}
+FileCopy::FileCopy(const QString& source, const QString& scratch) : m_source(source), m_scratch(scratch) {}
 
 // The bytes copied so far out of all that is to be copied.
 struct FileCopy::ByteCount {
@@ -117,14 +114,14 @@ struct FileCopy::ByteCount {
 };
 
 // Copies all of the file at `from` to `out`.
-std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const QString& destination, ByteCount& count)
+std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, ByteCount& count,
+                                             const WriteFailure& writeFailure)
 {
     const QString cannotRead = QStringLiteral("cannot read ") + native(from);
     // Never waits on a pipe put in the file's place after the checks.
     const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.fd < 0)
         return FileError::fromErrno(cannotRead, errno);
-    const QString cannotWrite = QStringLiteral("cannot write ") + native(destination);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         if (!KeepGoing(count.progress, count.done, count.total))
@@ -137,62 +134,65 @@ std::optional<FileError> FileCopy::copyBytes(const QString& from, int out, const
         if (got == 0)
             return std::nullopt;
         if (!writeAll(out, buffer.data(), got))
-            return FileError::fromErrno(cannotWrite, errno);
+            return writeFailure(errno);
         count.done += got;
     }
 }
 
-std::optional<FileError> FileCopy::Write(WorkProgress* progress)
+std::optional<FileError> FileCopy::Write()
 {
-    if (auto error = reach(Step::Open))
+    ByteCount count{nullptr, 0};
+    return write(count);
+}
+
+std::optional<FileError> FileCopy::write(ByteCount& count)
+{
+    if (auto error = m_copy.Create(m_scratch))
+        return cannotWrite()(error->number);
+    if (auto error = copyBytes(m_source, m_copy.descriptor(), count, cannotWrite()))
         return error;
-    if (auto notRegular = SqliteDatabase::NotRegular(m_source))
-        return FileError{*notRegular, EINVAL};
-    if (auto error = Paths::RequireRegularFile(m_destination))
-        return error;
-    if (auto error = m_temporary.Create(m_destination)) {
-        const QString folder = native(QFileInfo(m_destination).path());
-        return FileError{QStringLiteral("cannot write in %1: %2").arg(folder, error->message), error->number};
-    }
-    const bool recover = NeedsRecovery(m_source);
-    ByteCount count{progress, fileSize(m_source)};
-    if (recover) {
-        const QStringList sideFiles = sideFilesOf(m_source);
-        count.total += fileSize(sideFiles[0]) + fileSize(sideFiles[1]);
-    }
-    if (auto error = copyBytes(m_source, m_temporary.descriptor(), m_destination, count))
-        return error;
-    if (!recover)
-        return std::nullopt;
     if (auto error = copySideFiles(count))
         return error;
-    return recoverCopy();
+    return recover();
+}
+
+// The scratch copy is ours, not the file the user knows: its failure says so.
+FileCopy::WriteFailure FileCopy::cannotWrite() const
+{
+    return [name = QFileInfo(m_source).fileName()](int error) {
+        const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+        const QString what = full ? QStringLiteral("no room in the data folder to read %1 safely")
+                                  : QStringLiteral("cannot write in the data folder to read %1 safely");
+        return FileError::fromErrno(what.arg(name), error);
+    };
 }
 
 std::optional<FileError> FileCopy::copySideFiles(ByteCount& count)
 {
     const QStringList from = sideFilesOf(m_source);
-    const QStringList to = SqliteDatabase::SideFiles(m_temporary.path());
+    const QStringList to = SqliteDatabase::SideFiles(m_copy.path());
     // The shared memory is only an index that SQLite makes anew from the WAL.
     for (qsizetype i = 0; i < 2; ++i) {
         if (!Paths::Exists(from[i]))
             continue;
         const Descriptor out(
             ::open(QFile::encodeName(to[i]).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (out.fd < 0)
-            return FileError::fromErrno(QStringLiteral("cannot write ") + native(to[i]), errno);
-        if (auto error = copyBytes(from[i], out.fd, to[i], count))
+        if (out.fd < 0) {
+            const int error = errno;
+            return cannotWrite()(error);
+        }
+        if (auto error = copyBytes(from[i], out.fd, count, cannotWrite()))
             return error;
     }
     return std::nullopt;
 }
 
-std::optional<FileError> FileCopy::recoverCopy()
+std::optional<FileError> FileCopy::recover()
 {
-    if (auto reason = recoverInPlace(m_temporary.path()))
+    if (auto reason = recoverInPlace(m_copy.path()))
         return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_source), *reason), EIO};
     // What is left beside the copy is spent: a journal that was not hot.
-    for (const QString& sideFile : SqliteDatabase::SideFiles(m_temporary.path()))
+    for (const QString& sideFile : SqliteDatabase::SideFiles(m_copy.path()))
         ::unlink(QFile::encodeName(sideFile).constData());
     return std::nullopt;
 }
@@ -203,22 +203,50 @@ bool FileCopy::NeedsRecovery(const QString& path)
     return Paths::Exists(sideFiles[0]) || Paths::Exists(sideFiles[1]) || inWalMode(path);
 }
 
-std::optional<FileError> FileCopy::PutInPlace()
+Result<void> FileCopy::Copy(const QString& source, const QString& destination, const QString& scratch,
+                            WorkProgress* progress, const Hook& hook)
 {
-    if (auto error = reach(Step::Rename))
-        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(m_destination), error->message),
-                         error->number};
-    if (auto error = m_temporary.Sync(m_destination))
+    const auto reach = [&hook](Step step) { return hook ? hook(step).failure() : std::nullopt; };
+    if (auto error = reach(Step::Open))
         return error;
-    return m_temporary.PutInPlace(m_destination);
-}
-
-Result<void> FileCopy::Copy(const QString& source, const QString& destination, WorkProgress* progress, Hook hook)
-{
-    FileCopy copy(source, destination, Beside::LinkTarget, std::move(hook));
-    if (auto error = copy.Write(progress))
-        return *error;
-    if (!KeepGoing(progress, 0, 0))
-        return CancelledFailure();
-    return copy.PutInPlace();
+    if (auto notRegular = SqliteDatabase::NotRegular(source))
+        return FileError{*notRegular, EINVAL};
+    const QString target = Paths::LinkTarget(destination);
+    if (auto error = Paths::RequireRegularFile(target))
+        return error;
+    WholeFile out;
+    if (auto opened = out.Open(target, WholeFile::Replacing::Database); !opened) {
+        const QString place =
+            Paths::Exists(target) ? native(target) : QStringLiteral("in ") + native(QFileInfo(target).path());
+        return FileError{QStringLiteral("cannot write %1: %2").arg(place, opened.error().message),
+                         opened.error().number};
+    }
+    ByteCount count{progress, fileSize(source)};
+    QString from = source;
+    std::optional<FileCopy> recovered;
+    if (NeedsRecovery(source)) {
+        const QStringList sideFiles = sideFilesOf(source);
+        count.total += fileSize(sideFiles[0]) + fileSize(sideFiles[1]);
+        recovered.emplace(source, scratch);
+        if (auto error = recovered->write(count))
+            return error;
+        from = recovered->path();
+        count.total += fileSize(from);
+    }
+    const auto writeFailure = [&target](int error) {
+        return FileError::fromErrno(QStringLiteral("cannot write ") + native(target), error);
+    };
+    if (auto error = copyBytes(from, out.descriptor(), count, writeFailure))
+        return error;
+    if (auto error = reach(Step::Sync))
+        return error;
+    if (auto error = reach(Step::Rename))
+        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), error->message), error->number};
+    if (auto committed = out.Commit(progress); !committed) {
+        const FileError& error = committed.error();
+        if (error.number == ECANCELED)
+            return committed;
+        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), error.message), error.number};
+    }
+    return {};
 }

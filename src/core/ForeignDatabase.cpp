@@ -9,7 +9,7 @@ bool ForeignDatabase::Open(const QString& path, const QString& scratch)
     }
     QString readFrom = path;
     if (FileCopy::NeedsRecovery(path)) {
-        m_copy = std::make_unique<FileCopy>(path, scratch, FileCopy::Beside::GivenPath);
+        m_copy = std::make_unique<FileCopy>(path, scratch);
         if (auto error = m_copy->Write()) {
             m_error = error->message;
             return false;

@@ -20,8 +20,9 @@ public:
     QString lastError() const { return m_error; }
     SqliteDatabase& connection() { return m_db; }
 
-    // Once its copy has been read in full: lets SQLite recover the file
-    // itself, as opening it would have, so no journal or WAL stays beside it.
+    // For the program's own database only, once its copy has been read in
+    // full: lets SQLite recover the file itself, as opening it would have, so
+    // no journal or WAL stays beside it. A file the user chose is only read.
     void RecoverOriginal();
 
 private:

@@ -346,7 +346,8 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
             result.message = QStringLiteral("Query failed: ") + read.error().message;
         return result;
     }
-    foreign.RecoverOriginal();
+    if (scratch.isEmpty())
+        foreign.RecoverOriginal();
     result.status = LoadResult::Status::Loaded;
     return result;
 }

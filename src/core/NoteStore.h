@@ -46,9 +46,11 @@ struct LoadResult {
 
 // Reads every row in table order. A failure at any step returns no items.
 // Committed rows in a journal or a WAL beside the file arrive: such a file is
-// read from a copy made beside `scratch` (beside the file itself when empty),
-// and only once the copy has loaded is the file itself recovered by SQLite,
-// so a file that fails to load keeps its bytes and side files. A symbolic
+// read from a recovered copy. With no `scratch`, path is the program's own
+// database: the copy is made beside it, and only once the copy has loaded is
+// the file itself recovered by SQLite, so a file that fails to load keeps its
+// bytes and side files. A file the user chose is read with its copy made
+// beside `scratch`, and it and its side files stay as they are. A symbolic
 // link is followed. Fails past `limits`, which tests lower. Counts the rows
 // read into progress, when given, and fails with no message when it is
 // cancelled.

@@ -1,6 +1,5 @@
 #include "core/TemporaryFile.h"
 
-#include "core/Paths.h"
 #include "core/Sqlite.h"
 
 #include <QDir>
@@ -84,23 +83,6 @@ QString TemporaryFile::NameTemplate(const QString& destination)
     while (QFile::encodeName(name).size() > room)
         name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
     return QDir(info.path()).filePath(name + Suffix);
-}
-
-std::optional<FileError> TemporaryFile::Sync(const QString& destination)
-{
-    if (::fsync(m_fd) != 0)
-        return FileError::fromErrno(QStringLiteral("cannot write ") + QDir::toNativeSeparators(destination), errno);
-    return std::nullopt;
-}
-
-std::optional<FileError> TemporaryFile::PutInPlace(const QString& destination)
-{
-    if (auto error = Paths::RenameOver(m_path, destination))
-        return FileError{
-            QStringLiteral("cannot replace %1: %2").arg(QDir::toNativeSeparators(destination), error->message),
-            error->number};
-    Release();
-    return std::nullopt;
 }
 
 void TemporaryFile::Release()

@@ -25,12 +25,6 @@ public:
     // ones (what the umask leaves) when there is none: for files the user
     // keeps, unlike the program's own, which stay private.
     static void TakePermissionsOf(int fd, const QString& destination);
-    // Makes the written file durable, so the rename can only ever expose a
-    // complete file, even after a crash.
-    std::optional<FileError> Sync(const QString& destination);
-    // Renames the file over the destination (Paths::RenameOver); then
-    // nothing is left to remove.
-    std::optional<FileError> PutInPlace(const QString& destination);
     // After the file was renamed into place: nothing is left to remove.
     void Release();
 

@@ -1,6 +1,7 @@
 #include "core/WholeFile.h"
 
 #include "core/Paths.h"
+#include "core/WorkProgress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,9 +57,10 @@ WholeFile::~WholeFile()
         ::close(m_fd);
 }
 
-Result<void> WholeFile::Open(const QString& destination)
+Result<void> WholeFile::Open(const QString& destination, Replacing replacing)
 {
     m_destination = Paths::LinkTarget(destination);
+    m_replacing = replacing;
     if (auto error = checkReplaceable(m_destination))
         return error;
     const QByteArray folder = encoded(QFileInfo(m_destination).absolutePath());
@@ -124,7 +126,7 @@ Result<void> WholeFile::CanGrow() const
     return {};
 }
 
-Result<void> WholeFile::Commit()
+Result<void> WholeFile::Commit(WorkProgress* progress)
 {
     writeOut(m_buffer);
     m_buffer.clear();
@@ -132,22 +134,33 @@ Result<void> WholeFile::Commit()
         return m_writeError;
     if (::fsync(descriptor()) != 0)
         return FileError::fromErrno(QString(), errno);
+    if (progress && progress->Cancelled())
+        return CancelledFailure();
     TemporaryFile::TakePermissionsOf(descriptor(), m_destination);
     QByteArray name = encoded(m_named.path());
     if (m_fd >= 0) {
         if (auto error = link(name))
             return error;
     }
-    // A plain rename: what else lies beside the destination is not ours.
-    if (std::rename(name.constData(), encoded(m_destination).constData()) != 0) {
-        const int error = errno;
+    if (auto error = renameOver(name)) {
         if (m_fd >= 0)
             ::unlink(name.constData());
-        return FileError::fromErrno(QString(), error);
+        return error;
     }
     m_named.Release();
-    Paths::SyncFolder(m_destination);
     return {};
+}
+
+// Renames the complete file at name over the destination, durably.
+std::optional<FileError> WholeFile::renameOver(const QByteArray& name) const
+{
+    if (m_replacing == Replacing::Database)
+        return Paths::RenameOver(QFile::decodeName(name), m_destination);
+    // A plain rename: what else lies beside the destination is not ours.
+    if (std::rename(name.constData(), encoded(m_destination).constData()) != 0)
+        return FileError::fromErrno(QString(), errno);
+    Paths::SyncFolder(m_destination);
+    return std::nullopt;
 }
 
 // Gives the file a free temporary name beside the destination.
@@ -168,11 +181,11 @@ std::optional<FileError> WholeFile::link(QByteArray& name) const
     return FileError::fromErrno(QString(), EEXIST);
 }
 
-Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes)
+Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes, WorkProgress* progress)
 {
     WholeFile file;
     if (auto opened = file.Open(path); !opened)
         return opened;
     file.Write(bytes);
-    return file.Commit();
+    return file.Commit(progress);
 }

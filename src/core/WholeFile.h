@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class WorkProgress;
+
 // A whole file on its way to replace a destination. It is written in the
 // destination's folder as a file without a name, which gets one only once it
 // is complete, so a failure or a kill leaves nothing beside the destination
@@ -25,8 +27,12 @@ public:
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
+    // What the file replaces: any file, or a database, whose journal, WAL and
+    // shared memory belong to the old file and go with it, so that SQLite
+    // never reads them into the new one.
+    enum class Replacing { AnyFile, Database };
     // The errors carry the system's words, or name what is in the way.
-    Result<void> Open(const QString& destination);
+    Result<void> Open(const QString& destination, Replacing replacing = Replacing::AnyFile);
     int descriptor() const;
     // A name that opens this same file, for writers that want a file name.
     QString path() const;
@@ -40,13 +46,17 @@ public:
     Result<void> CanGrow() const;
     // Fails with the first write error, or makes the file durable, gives it
     // the destination's permissions and renames it over the destination.
-    Result<void> Commit();
+    // Making it durable may take long: a cancel of progress until then still
+    // leaves the destination as it was.
+    Result<void> Commit(WorkProgress* progress = nullptr);
 
 private:
     void writeOut(QByteArrayView bytes);
     std::optional<FileError> link(QByteArray& name) const;
+    std::optional<FileError> renameOver(const QByteArray& name) const;
 
     QString m_destination;
+    Replacing m_replacing = Replacing::AnyFile;
     int m_fd = -1;
     TemporaryFile m_named;
     QByteArray m_buffer;
@@ -55,4 +65,4 @@ private:
 };
 
 // Replaces the file at path with bytes through a WholeFile.
-Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes);
+Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes, WorkProgress* progress = nullptr);

@@ -62,14 +62,16 @@ QString cellText(const Note& note, int column)
 
 const QString DatabaseItself = QStringLiteral("the chosen file is the database itself");
 
-// Copies source over destination away from the windows. A failure says why
-// after `failed`; a cancel ends it with no message.
-bool copyFile(const QString& source, const QString& destination, const FileCopy::Hook& hook, const QString& failed)
+// Copies source over destination away from the windows; a source that needs
+// recovery is recovered in a scratch copy beside the database. A failure says
+// why after `failed`; a cancel ends it with no message.
+bool copyFile(const QString& source, const QString& destination, const QString& database, const FileCopy::Hook& hook,
+              const QString& failed)
 {
     WorkProgress progress;
     progress.Begin(BusyWork::BytesCopied);
-    const auto copied =
-        BusyWork::Result(progress, [&, hook] { return FileCopy::Copy(source, destination, &progress, hook); });
+    const auto copied = BusyWork::Result(
+        progress, [&, hook] { return FileCopy::Copy(source, destination, database, &progress, hook); });
     if (!copied && !progress.Cancelled())
         ShowMessage(failed + copied.error().message);
     return bool(copied);
@@ -81,7 +83,7 @@ bool copyFile(const QString& source, const QString& destination, const FileCopy:
 bool replaceDatabase(const QString& source, const QString& database, const FileCopy::Hook& hook)
 {
     return App::Instance().KeepUnreadableStoreAside(database)
-           && copyFile(source, database, hook, QStringLiteral("Restore failed: "));
+           && copyFile(source, database, database, hook, QStringLiteral("Restore failed: "));
 }
 
 }
@@ -331,7 +333,7 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
-    if (!copyFile(*database, *destination, CopyHook, QStringLiteral("Backup failed: ")))
+    if (!copyFile(*database, *destination, *database, CopyHook, QStringLiteral("Backup failed: ")))
         return false;
     ShowMessage(QStringLiteral("Your data has been copied."));
     return true;

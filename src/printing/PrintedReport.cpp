@@ -58,7 +58,7 @@ Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<Rep
             return growth;
         return FileError{QStringLiteral("the printed file came out incomplete")};
     }
-    return file.Commit();
+    return file.Commit(progress);
 }
 
 }

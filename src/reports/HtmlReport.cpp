@@ -164,5 +164,5 @@ Result<void> WriteHtmlReport(const QString& path, const QString& name, const QLi
     const QByteArray page = HtmlReportPage(name, rows, progress);
     if (progress && progress->Cancelled())
         return CancelledFailure();
-    return WriteWholeFile(path, page);
+    return WriteWholeFile(path, page, progress);
 }

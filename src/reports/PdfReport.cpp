@@ -29,5 +29,5 @@ Result<void> WritePdfReport(const QString& path, const QString& name, const QLis
         return drawn;
     if (progress && progress->Cancelled())
         return CancelledFailure();
-    return file.Commit();
+    return file.Commit(progress);
 }

@@ -288,7 +288,7 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
         return Failed(*problem);
     if (progress && progress->Cancelled())
         return CancelledFailure();
-    if (const auto committed = file.Commit(); !committed)
+    if (const auto committed = file.Commit(progress); !committed)
         return Failed(committed.error().message);
     return sheet.changedCells;
 }

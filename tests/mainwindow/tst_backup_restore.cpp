@@ -66,7 +66,7 @@ QStringList leftovers(const QString& folder)
 }
 
 enum class Command { Backup, Restore };
-enum class Fault { FolderUnwritable, DiskFull, SourceVanishes, RenameFails };
+enum class Fault { FolderUnwritable, DiskFull, DiskFullForARecoveredCopy, SourceVanishes, RenameFails };
 
 }
 
@@ -409,25 +409,48 @@ private slots:
         QCOMPARE(listTitles(window), QStringList{"one"});
     }
 
-    // A backup in WAL mode, made by another program: the restored database
-    // is in our own journal mode and nothing stays beside it, then or after.
+    // A backup that SQLite would change as it opens it, made by another
+    // program: in WAL mode, or with a WAL or a hot journal beside it.
+    void restore_walModeBackup_leavesOwnJournalModeAndNothingBeside_data()
+    {
+        AddSideFileCases();
+        QTest::newRow("WAL mode, nothing beside") << MakeNotes(30) << QString() << MakeNotes(30);
+    }
+
+    // The restored database is in our own journal mode and nothing stays
+    // beside it, then or after; the backup and its side files stay as they were.
     void restore_walModeBackup_leavesOwnJournalModeAndNothingBeside()
     {
+        QFETCH(NoteList, stored);
+        QFETCH(QString, sql);
+        QFETCH(NoteList, committed);
         NotesWindow* window = start({makeNote("one", 1)});
         const QString backup = QDir(desktop()).filePath("backup.sqlite");
-        MakeWalDatabase(backup, 30);
+        QVERIFY(NoteStore::Rewrite(backup, stored));
+        if (sql.isEmpty())
+            QCOMPARE(SqliteTool(backup, "PRAGMA journal_mode=WAL"), QString("wal"));
+        else
+            QVERIFY(LeaveSideFiles(backup, sql));
+        const QStringList backupFiles = FilesIn(desktop());
+        QList<QByteArray> backupBytes;
+        for (const QString& file : backupFiles)
+            backupBytes << ReadBytes(QDir(desktop()).filePath(file));
 
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Restore));
         QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
-        QCOMPARE(listTitles(window).size(), 30);
+        QVERIFY(SameNotes(App::Instance().Notes, committed));
+        QCOMPARE(listTitles(window), titles(committed));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()).mid(18, 2), QByteArray("\x01\x01"));
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList{"Notes.sqlite"});
         QCOMPARE(SqliteTool(TestSupport::DatabasePath(), "PRAGMA journal_mode; SELECT count(*) FROM Note"),
-                 QString("delete\n30"));
+                 "delete\n" + QString::number(committed.size()));
+        QCOMPARE(FilesIn(desktop()), backupFiles);
+        for (qsizetype i = 0; i < backupFiles.size(); ++i)
+            QVERIFY2(ReadBytes(QDir(desktop()).filePath(backupFiles[i])) == backupBytes[i], qPrintable(backupFiles[i]));
         window->close();
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite", "PellomirSettings.txt"}));
-        QCOMPARE(FilesIn(desktop()), QStringList{"backup.sqlite"});
+        QCOMPARE(FilesIn(desktop()), backupFiles);
     }
 
     // A file that another SQLite program left mid-way: Restore brings every
@@ -573,6 +596,10 @@ private slots:
         QTest::newRow("backup, rename fails")
             << Command::Backup << Fault::RenameFails << "Backup failed: cannot replace ";
         QTest::newRow("restore, disk fills") << Command::Restore << Fault::DiskFull << "Restore failed: cannot write ";
+        // The chosen file is read from a recovered copy in the data folder.
+        QTest::newRow("restore, disk fills with the chosen file's recovered copy")
+            << Command::Restore << Fault::DiskFullForARecoveredCopy
+            << "Could not open database: no room in the data folder to read Notes.sqlite safely: File too large";
         QTest::newRow("restore, chosen file vanishes")
             << Command::Restore << Fault::SourceVanishes << "Restore failed: cannot read ";
         QTest::newRow("restore, rename fails")
@@ -595,6 +622,8 @@ private slots:
             WriteBytes(other, "the backup made last week");
         else
             QVERIFY(NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
+        if (fault == Fault::DiskFullForARecoveredCopy)
+            QVERIFY(LeaveSideFiles(other, "PRAGMA journal_mode=WAL; INSERT INTO Note (Title) VALUES ('in the WAL')"));
         if (fault == Fault::FolderUnwritable) {
             const QString folder = QDir(desktop()).filePath("locked");
             if (geteuid() == 0) {
@@ -620,7 +649,7 @@ private slots:
         bool handled;
         {
             std::optional<FileSizeLimit> limit;
-            if (fault == Fault::DiskFull)
+            if (fault == Fault::DiskFull || fault == Fault::DiskFullForARecoveredCopy)
                 limit.emplace(20000);
             handled = run(command);
         }

@@ -25,6 +25,8 @@
 
 using namespace TestSupport;
 
+Q_DECLARE_METATYPE(FileCopy::Step)
+
 namespace {
 
 // Items of some 3,000 characters each, none like another (a workbook keeps
@@ -200,15 +202,21 @@ private slots:
     void copy_cancelledLeavesNoTrace_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::newRow("backup") << "FileBackupData";
-        QTest::newRow("restore") << "FileRestoreData";
+        QTest::addColumn<FileCopy::Step>("step");
+        QTest::newRow("backup, at its start") << "FileBackupData" << FileCopy::Step::Open;
+        QTest::newRow("restore, at its start") << "FileRestoreData" << FileCopy::Step::Open;
+        QTest::newRow("backup, while made durable") << "FileBackupData" << FileCopy::Step::Sync;
+        QTest::newRow("restore, while made durable") << "FileRestoreData" << FileCopy::Step::Sync;
     }
 
-    // The copy waits at its start until Cancel has been pressed, so the
-    // window is sure to show, however fast the machine.
+    // The copy waits at a step until Cancel has been pressed, so the window
+    // is sure to show, however fast the machine. While the whole copy is made
+    // durable, which takes long on a large file, the window still shows every
+    // byte copied.
     void copy_cancelledLeavesNoTrace()
     {
         QFETCH(QString, item);
+        QFETCH(FileCopy::Step, step);
         storeLongItems(3);
         QVERIFY(App::Instance().ReloadNotes());
         const NoteList before = App::Instance().Notes;
@@ -219,9 +227,13 @@ private slots:
         const QByteArray otherBytes = ReadBytes(other);
 
         Watcher watch(window);
-        watch.cancelWhen = [](const QString& text) { return text.endsWith(QLatin1String("bytes copied")); };
-        window->CopyHook = [&watch](FileCopy::Step step) -> Result<void> {
-            for (int waited = 0; step == FileCopy::Step::Open && !watch.cancelled && waited < 30000; waited += 10)
+        watch.cancelWhen = [step](const QString& text) {
+            static const QRegularExpression allCopied(QStringLiteral("^([1-9][\\d,]*) of \\1 bytes copied$"));
+            return step == FileCopy::Step::Open ? text.endsWith(QLatin1String("bytes copied"))
+                                                : allCopied.match(text).hasMatch();
+        };
+        window->CopyHook = [&watch, step](FileCopy::Step reached) -> Result<void> {
+            for (int waited = 0; reached == step && !watch.cancelled && waited < 30000; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return {};
         };
