@@ -187,7 +187,8 @@ private slots:
         limits.steps = 1'000'000'000;
         limits.queryMemory = 8 << 20;
         QTest::newRow("endless, sorted, memory bound")
-            << "printf('%.*c', 1000, 'x')" << true << limits << "Query failed: out of memory";
+            << "printf('%.*c', 1000, 'x')" << true << limits
+            << "Query failed: the query needed more than 8 MB of memory and was stopped";
     }
 
     void hostileFile_stopsWithinBounds()
