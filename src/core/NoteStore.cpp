@@ -287,6 +287,61 @@ std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& no
     return std::nullopt;
 }
 
+// SQLite's name for the rowid of table Note: the first of its three names
+// that no column of the table takes. A view or a table without rowids has
+// none.
+std::optional<QString> rowidOfNote(SqliteDatabase& db)
+{
+    SqliteStatement table(db.handle(), QStringLiteral("PRAGMA main.table_list(Note)"));
+    if (!table.step() || table.columnText(2) != QLatin1String("table") || table.columnInt64(4) != 0)
+        return std::nullopt;
+    QStringList columns;
+    SqliteStatement info(db.handle(), QStringLiteral("PRAGMA main.table_xinfo(Note)"));
+    while (info.step())
+        columns << info.columnText(1);
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return QString::fromLatin1(name);
+    }
+    return std::nullopt;
+}
+
+// Every read while alive sees the file as it was at the first.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(SqliteDatabase& db) : m_db(db) { db.begin(); }
+    ~ReadTransaction()
+    {
+        try {
+            m_db.rollback();
+        } catch (const SqliteError&) {
+            // Nothing was written; closing the connection ends it all the same.
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    SqliteDatabase& m_db;
+};
+
+// Each rowid that sql gives, with its place in the order it gives them,
+// sorted in bounded memory within the limits.
+std::vector<std::pair<qint64, qsizetype>> placesOf(SqliteDatabase& db, const QString& sql, const LoadLimits& limits)
+{
+    ReadBounds bounds(db, limits);
+    db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    std::optional<SqliteMemoryBound> memory(std::in_place, limits.queryMemory);
+    SqliteStatement query(db.handle(), sql);
+    std::vector<std::pair<qint64, qsizetype>> places;
+    while (query.step()) {
+        memory.reset();
+        bounds.Count(0);
+        places.emplace_back(query.columnInt64(0), qsizetype(places.size()));
+    }
+    return places;
+}
+
 }
 
 Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimits& limits, WorkProgress* progress,
@@ -302,6 +357,9 @@ Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimi
         SqliteStatement query(db.handle(), sql);
         const ItemColumns at = columnsOf(query);
         for (qint64 rows = 1; query.step(); ++rows) {
+            // The sort is done once the first row comes; the rows are read
+            // within the load's bounds, so every item the load takes comes.
+            memory.reset();
             bounds.Count(read(query, at));
             if (!KeepGoing(progress, rows, 0))
                 return Reading::Cancelled;
@@ -310,6 +368,50 @@ Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimi
         return FileError{e.message()};
     }
     return Reading::Whole;
+}
+
+QString SortedQuery::Text() const
+{
+    const QString where = filter.isEmpty() ? QString() : QStringLiteral("WHERE ") + filter + QLatin1Char(' ');
+    return QStringLiteral("SELECT %1 FROM Note %2ORDER BY %3").arg(fields, where, order);
+}
+
+Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, const LoadLimits& limits,
+                                WorkProgress* progress, const ItemReader& read, std::vector<qsizetype>& sorted)
+{
+    sorted.clear();
+    std::optional<ReadTransaction> snapshot;
+    std::vector<std::pair<qint64, qsizetype>> places;
+    std::optional<QString> rowid;
+    try {
+        rowid = rowidOfNote(db);
+        if (rowid) {
+            snapshot.emplace(db);
+            places = placesOf(db, SortedQuery{*rowid, query.filter, query.order}.Text(), limits);
+        }
+    } catch (const SqliteError& e) {
+        return FileError{e.message()};
+    }
+    if (!rowid)
+        return ReadItems(db, query.Text(), limits, progress, Sorting::InBoundedMemory, read);
+
+    // The rows come in rowid order, each put in its place.
+    std::sort(places.begin(), places.end());
+    sorted.resize(places.size());
+    size_t index = 0;
+    const QString changed = QStringLiteral("table Note changed while it was read");
+    const auto readPlaced = [&](const SqliteStatement& row, const ItemColumns& at) {
+        if (index == places.size() || row.columnInt64(0) != places[index].first)
+            throw SqliteError(changed);
+        sorted[size_t(places[index].second)] = qsizetype(index);
+        ++index;
+        return read(row, at);
+    };
+    const SortedQuery inTableOrder{*rowid + QStringLiteral(", ") + query.fields, query.filter, *rowid};
+    const auto result = ReadItems(db, inTableOrder.Text(), limits, progress, Sorting::InBoundedMemory, readPlaced);
+    if (result && *result == Reading::Whole && index != places.size())
+        return FileError{changed};
+    return result;
 }
 
 LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progress, const LoadLimits& limits)

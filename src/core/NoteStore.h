@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class SqliteDatabase;
 class SqliteStatement;
@@ -33,7 +34,7 @@ struct LoadLimits {
     // Steps of SQLite's machine before the first row and for each row read.
     qint64 steps = 100'000'000;
     qint64 stepsPerRow = 1'000;
-    // SQLite's own memory for a report's query, which sorts in memory.
+    // SQLite's own memory for a report's sort, which stays in memory.
     qint64 queryMemory = qint64(512) << 20;
 };
 
@@ -65,9 +66,9 @@ struct ItemColumns {
 // How a read that did not fail ended.
 enum class Reading { Whole, Cancelled };
 
-// Where a query sorts. A report's query, which the user may write, sorts in
-// SQLite's memory within the limits' bound, never in a temporary file that
-// could fill the disk.
+// Where a query sorts. A report's query sorts in SQLite's memory within the
+// limits' bound, never in a temporary file that could fill the disk; the
+// bound holds until the first row comes, when the sort is done.
 enum class Sorting { AsSQLiteDoes, InBoundedMemory };
 
 // Takes one row and gives the characters of text it kept.
@@ -80,6 +81,24 @@ using ItemReader = std::function<qint64(const SqliteStatement& row, const ItemCo
 // bound that was passed.
 Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimits& limits, WorkProgress* progress,
                           Sorting sorting, const ItemReader& read);
+
+// A query of table Note in order: "SELECT <fields> FROM Note WHERE <filter>
+// ORDER BY <order>", without WHERE when the filter is empty.
+struct SortedQuery {
+    QString fields;
+    QString filter;
+    QString order;
+    QString Text() const;
+};
+
+// Reads the rows of query as ReadItems does in bounded memory. Where table
+// Note has rowids, only they are sorted, and the rows are then read in table
+// order: the sort's memory does not grow with the items' text, so every item
+// the load takes comes. `sorted` then gives, for each place in the query's
+// order, the index of its row among those read (rows of equal sort keys in the
+// order the query gives them); it is empty when they came in that order.
+Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, const LoadLimits& limits,
+                                WorkProgress* progress, const ItemReader& read, std::vector<qsizetype>& sorted);
 
 // Builds the new file beside the old one and renames it into place only after
 // the commit, so any failure leaves the old file exactly as it was. Where the

@@ -7,9 +7,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 SqliteError::SqliteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+// How far SQLite's memory may grow under the SqliteMemoryBound alive; 0
+// without one.
+static std::atomic<qint64> memoryBound{0};
 
 static QString errorOf(sqlite3* db)
 {
@@ -17,6 +22,11 @@ static QString errorOf(sqlite3* db)
     // is just "interrupted".
     if (sqlite3_errcode(db) == SQLITE_INTERRUPT)
         return QStringLiteral("the query ran too long and was stopped");
+    // Under a bound SQLite runs out of memory long before the system does.
+    if (const qint64 bound = memoryBound.load(); bound > 0 && sqlite3_errcode(db) == SQLITE_NOMEM)
+        return QStringLiteral("the query needed more than %1 of memory and was stopped")
+            .arg(bound % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(bound >> 20)
+                                        : QStringLiteral("%1 bytes").arg(bound));
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
@@ -114,13 +124,15 @@ std::string_view SqliteStatement::columnBytes(int index) const
 }
 
 SqliteMemoryBound::SqliteMemoryBound(qint64 bytes)
-    : m_hard(sqlite3_hard_heap_limit64(-1)), m_soft(sqlite3_soft_heap_limit64(-1))
+    : m_hard(sqlite3_hard_heap_limit64(-1)), m_soft(sqlite3_soft_heap_limit64(-1)),
+      m_before(memoryBound.exchange(bytes))
 {
     sqlite3_hard_heap_limit64(sqlite3_memory_used() + bytes);
 }
 
 SqliteMemoryBound::~SqliteMemoryBound()
 {
+    memoryBound.store(m_before);
     // Setting the hard limit moved the soft one with it.
     sqlite3_hard_heap_limit64(m_hard);
     sqlite3_soft_heap_limit64(m_soft);

@@ -48,7 +48,8 @@ private:
 };
 
 // While alive, SQLite's memory in this process may grow by at most `bytes`;
-// an allocation past that fails the statement with "out of memory". The
+// an allocation past that fails the statement with a message naming the
+// bound ("the query needed more than 512 MB of memory and was stopped"). The
 // bound is process-wide, so it is meant for the span of one read: no
 // connection outlives the call that made it, and while long work reads on a
 // worker thread the user-interface thread waits for it taking no input
@@ -63,6 +64,7 @@ public:
 private:
     qint64 m_hard;
     qint64 m_soft;
+    qint64 m_before;
 };
 
 class SqliteDatabase {

@@ -4,15 +4,53 @@
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
 
+#include <utility>
+
+namespace {
+
+// The query of a selector from 0 to 5.
+NoteStore::SortedQuery queryOf(qint64 type)
+{
+    return {QStringLiteral("Priority, Category, Title, Details, Stage, Progress, EntryDate, DueDate, StartedDate, "
+                           "CompletionDate"),
+            type < 5 ? QStringLiteral("Category = %1").arg(type) : QString(), QStringLiteral("Priority")};
+}
+
+// Moves each row to its place: sorted gives, for each place, the index of
+// the row that goes there. In place, so that no second list is ever held.
+void putInOrder(QList<ReportRow>& rows, std::vector<qsizetype> sorted)
+{
+    for (qsizetype place = 0; place < rows.size(); ++place) {
+        // Round the cycle through place; a place done points to itself.
+        ReportRow held = std::move(rows[place]);
+        qsizetype to = place;
+        while (sorted[size_t(to)] != place) {
+            const qsizetype from = std::exchange(sorted[size_t(to)], to);
+            rows[to] = std::move(rows[from]);
+            to = from;
+        }
+        rows[to] = std::move(held);
+        sorted[size_t(to)] = to;
+    }
+}
+
+// The selector whose query sql is, if it is one.
+std::optional<qint64> selectorOf(const QString& sql)
+{
+    for (qint64 type = 0; type <= 5; ++type) {
+        if (ReportQueryText(type) == sql)
+            return type;
+    }
+    return std::nullopt;
+}
+
+}
+
 std::optional<QString> ReportQueryText(qint64 type)
 {
     if (type < 0 || type > 5)
         return std::nullopt;
-    QString text = QStringLiteral("SELECT Priority, Category, Title, Details, Stage, Progress, EntryDate, DueDate, "
-                                  "StartedDate, CompletionDate FROM Note ");
-    if (type < 5)
-        text += QStringLiteral("WHERE Category = ") + QString::number(type) + QLatin1Char(' ');
-    return text + QStringLiteral("ORDER BY Priority");
+    return queryOf(type).Text();
 }
 
 QString ReportRows::Message() const
@@ -50,13 +88,17 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
     // An empty query gives no result at all, not an empty one.
     if (input.Sql.trimmed().isEmpty())
         return result;
-    const auto read =
-        NoteStore::ReadItems(foreign.connection(), input.Sql, limits, progress, NoteStore::Sorting::InBoundedMemory,
-                             [&](const SqliteStatement& q, const NoteStore::ItemColumns& at) {
-                                 const ReportRow& row = result.rows.emplace_back(readRow(q, at));
-                                 return row.Title.size() + row.Details.size() + row.EntryDate.size()
-                                        + row.DueDate.size() + row.StartedDate.size() + row.CompletionDate.size();
-                             });
+    const auto readOne = [&](const SqliteStatement& q, const NoteStore::ItemColumns& at) {
+        const ReportRow& row = result.rows.emplace_back(readRow(q, at));
+        return row.Title.size() + row.Details.size() + row.EntryDate.size() + row.DueDate.size()
+               + row.StartedDate.size() + row.CompletionDate.size();
+    };
+    const auto selector = selectorOf(input.Sql);
+    std::vector<qsizetype> sorted;
+    const auto read = selector ? NoteStore::ReadSortedItems(foreign.connection(), queryOf(*selector), limits, progress,
+                                                            readOne, sorted)
+                               : NoteStore::ReadItems(foreign.connection(), input.Sql, limits, progress,
+                                                      NoteStore::Sorting::InBoundedMemory, readOne);
     if (!read || *read == NoteStore::Reading::Cancelled) {
         result.rows.clear();
         if (!read)
@@ -65,6 +107,8 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
             result.status = ReportRows::Status::Cancelled;
         return result;
     }
+    if (!sorted.empty())
+        putInOrder(result.rows, std::move(sorted));
     result.status = ReportRows::Status::Read;
     return result;
 }

@@ -15,6 +15,7 @@ class tst_report_files : public ReportFilesTest {
         const QString name = QStringLiteral("R");
         if (writer == "workbook") {
             const auto written = WriteSpreadsheetReport(path, name, rows());
+            changed = written ? *written : QStringList();
             return written ? std::nullopt : std::optional(written.error().message);
         }
         const auto written =

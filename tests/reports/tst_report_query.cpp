@@ -187,7 +187,8 @@ private slots:
         limits.steps = 1'000'000'000;
         limits.queryMemory = 8 << 20;
         QTest::newRow("endless, sorted, memory bound")
-            << "printf('%.*c', 1000, 'x')" << true << limits << "Query failed: out of memory";
+            << "printf('%.*c', 1000, 'x')" << true << limits
+            << "Query failed: the query needed more than 8 MB of memory and was stopped";
     }
 
     void hostileFile_stopsWithinBounds()
@@ -206,6 +207,77 @@ private slots:
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
+    }
+
+    // Rows of equal priority come in table order, whatever table Note is.
+    void ties_comeInTableOrder_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("into");
+        const QString fields = QString::fromLatin1(NoteStore::CreateTableSql).section('(', 1).chopped(1);
+        const auto table = [&](const QString& more = QString(), const QString& tail = QString()) {
+            return QStringList{"CREATE TABLE Note (" + fields + more + ")" + tail};
+        };
+        QTest::newRow("table") << table() << "Note";
+        QTest::newRow("integer primary key") << table(", Id INTEGER PRIMARY KEY") << "Note";
+        QTest::newRow("columns named rowid and oid")
+            << table(", rowid INTEGER DEFAULT 7, oid TEXT DEFAULT 'x'") << "Note";
+        QTest::newRow("every name of the rowid a column")
+            << table(", rowid INTEGER DEFAULT 7, oid TEXT DEFAULT 'x', _rowid_ DEFAULT NULL") << "Note";
+        QTest::newRow("without rowid") << table(", PRIMARY KEY (Title)", " WITHOUT ROWID") << "Note";
+        QTest::newRow("view") << QStringList{"CREATE TABLE T (" + fields + ")", "CREATE VIEW Note AS SELECT * FROM T"}
+                              << "T";
+    }
+
+    void ties_comeInTableOrder()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, into);
+        setup << QString("INSERT INTO %1 (Priority, Title) VALUES (1, 'a'), (0, 'b'), (1, 'c'), (0, 'd'), (1, 'e')")
+                     .arg(into);
+        RunSql(database(), setup);
+        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        QCOMPARE(result.error, QString());
+        QStringList titles;
+        for (const ReportRow& row : result.rows)
+            titles << row.Title + QString::number(row.Priority);
+        QCOMPARE(titles, QStringList({"b0", "d0", "a1", "c1", "e1"}));
+    }
+
+    // An item as large as the load takes is reported, whatever the sort's
+    // bound: in characters of three bytes its text outgrows the bound too.
+    void largestItem_isReported_data()
+    {
+        QTest::addColumn<QString>("filler");
+        QTest::newRow("one byte each") << "x";
+        QTest::newRow("three bytes each") << "日";
+    }
+
+    void largestItem_isReported()
+    {
+        QFETCH(QString, filler);
+        NoteStore::LoadLimits limits;
+        limits.textChars = 3'000'000;
+        limits.queryMemory = 2 << 20;
+        const qint64 size = limits.textChars - QString("tie 1tie 2firstlastbig").size();
+        RunSql(database(), {QString::fromLatin1(NoteStore::CreateTableSql),
+                            "INSERT INTO Note (Priority, Title) VALUES (1, 'tie 1')",
+                            QString("INSERT INTO Note (Priority, Title, Details) VALUES (1, 'big', "
+                                    "replace(printf('%.*c', %1, 'x'), 'x', '%2'))")
+                                .arg(size)
+                                .arg(filler),
+                            "INSERT INTO Note (Priority, Title) VALUES (0, 'first')",
+                            "INSERT INTO Note (Priority, Title) VALUES (1, 'tie 2')",
+                            "INSERT INTO Note (Priority, Title) VALUES (2, 'last')"});
+        QCOMPARE(NoteStore::Load(database(), QString(), nullptr, limits).status, NoteStore::LoadResult::Status::Loaded);
+
+        const ReportRows result = ReadReportRows({database(), all(), QString()}, nullptr, limits);
+        QCOMPARE(result.error, QString());
+        QStringList titles;
+        for (const ReportRow& row : result.rows)
+            titles << row.Title;
+        QCOMPARE(titles, QStringList({"first", "tie 1", "big", "tie 2", "last"}));
+        QCOMPARE(result.rows.at(2).Details, filler.repeated(size));
     }
 
     void damagedPage_failsTheQueryWhole()

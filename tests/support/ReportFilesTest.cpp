@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -171,6 +172,49 @@ void ReportFilesTest::failure_namesItsReason()
     QFETCH(int, error);
     QCOMPARE(write(writer, folder() + '/' + path), Says(writer, QString::fromLocal8Bit(std::strerror(error))));
     QCOMPARE(FilesIn(folder()), QStringList());
+}
+
+void ReportFilesTest::largestItem_isWritten_data()
+{
+    addWriterColumn();
+}
+
+void ReportFilesTest::largestItem_isWritten()
+{
+    QFETCH(QString, writer);
+    // The two items hold every character of text the load takes.
+    const qint64 words = (NoteStore::LoadLimits().textChars - QString("StartBegin End.After").size()) / 5;
+    Reset();
+    RunSql(database(),
+           {QString::fromLatin1(NoteStore::CreateTableSql), "INSERT INTO Note (Priority, Title) VALUES (2, 'After')",
+            QString("INSERT INTO Note (Priority, Title, Details) VALUES (1, 'Start', "
+                    "'Begin ' || replace(printf('%.*c', %1, 'x'), 'x', 'word ') || 'End.')")
+                .arg(words)});
+    const QString path = folder() + "/report" + ReportSuffix(writer);
+    QCOMPARE(write(writer, path), std::nullopt);
+
+    if (writer == "html") {
+        const QByteArray page = ReadBytes(path);
+        QCOMPARE(page.count("word "), words);
+        QVERIFY(page.contains("Begin word word") && page.contains("word End.") && page.contains("After"));
+    } else if (writer == "workbook") {
+        const XlsxReader book(path);
+        QCOMPARE(book.errors, QStringList());
+        QCOMPARE(book.cells.value("D2").value, "Begin " + QString("word ").repeated(32767 / 5).left(32767 - 6));
+        QCOMPARE(book.cells.value("C3").value, "After");
+        QCOMPARE(changed, QStringList{"D2: text cut to 32767 characters"});
+    } else {
+        // The printout and the PDF show as much of its start as a page holds.
+        const QList<PdfPage> pages = ReadPdf(path);
+        QVERIFY(!pages.isEmpty() && pages.size() <= 3);
+        const auto start = std::find_if(pages.begin(), pages.end(),
+                                        [](const PdfPage& page) { return page.Texts().contains("Start"); });
+        QVERIFY(start != pages.end()
+                && start->Texts().mid(start->Texts().indexOf("Start"), 3) == QStringList({"Start", "Begin", "word"}));
+        QVERIFY(pages.last().Texts().contains("After"));
+        for (const PdfPage& page : pages)
+            QVERIFY(!page.Texts().contains("End."));
+    }
 }
 
 void ReportFilesTest::killed_leavesNothingBesideTheReport_data()

@@ -6,8 +6,9 @@
 
 // Where each report writer's file goes: through links, never onto anything
 // but a regular file, under any name the file system takes, and never
-// leaving a file beside it, even when the writer is killed. A test of each
-// floor derives it and runs the writers of its floor.
+// leaving a file beside it, even when the writer is killed; and that the
+// largest item gets there. A test of each floor derives it and runs the
+// writers of its floor.
 class ReportFilesTest : public WriterTest {
     Q_OBJECT
 
@@ -15,8 +16,9 @@ protected:
     // The writers this test runs: "html", "pdf", "workbook" or "print".
     virtual QStringList writers() const = 0;
     // Runs the writer on the rows of the database into path; why it failed,
-    // if it did.
+    // if it did. The workbook writer puts the cells it changed in `changed`.
     virtual std::optional<QString> write(const QString& writer, const QString& path) = 0;
+    QStringList changed;
 
 private slots:
     void init();
@@ -38,6 +40,11 @@ private slots:
     // A failure says why in the system's words.
     void failure_namesItsReason_data();
     void failure_namesItsReason();
+
+    // The largest item the load takes is written as far as each writer
+    // shows a text.
+    void largestItem_isWritten_data();
+    void largestItem_isWritten();
 
     // Killed at any instant, a writer leaves a whole report (the last one it
     // finished) and nothing beside it.
