@@ -102,6 +102,28 @@ lxw_format* AddCellFormat(lxw_workbook* workbook)
     return format;
 }
 
+// A date text "MM/DD/YYYY" (parts without padding too) as a date cell, or a
+// blank cell carrying the format when it names no day of the calendar.
+// Returns the writer's error code (0 when the cell was written).
+int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row)
+{
+    const auto cellRow = lxw_row_t(row);
+    const auto cellColumn = lxw_col_t(column);
+    const QStringList parts = text.split(u'/');
+    if (!text.trimmed().isEmpty() && parts.size() == 3) {
+        const qint64 month = Numbers::ToInt64(parts[0]);
+        const qint64 day = Numbers::ToInt64(parts[1]);
+        const qint64 year = Numbers::ToInt64(parts[2]);
+        // A workbook's dates run from 1900 to 9999; the bounds also keep each part in range of int.
+        if (year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+            && QDate::isValid(int(year), int(month), int(day))) {
+            lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
+            return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
+        }
+    }
+    return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
+}
+
 struct Place {
     lxw_col_t column;
     lxw_row_t row;
@@ -263,25 +285,6 @@ FileError Failed(const QString& reason)
     return {u"Export failed: "_s + reason};
 }
 
-}
-
-int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row)
-{
-    const auto cellRow = lxw_row_t(row);
-    const auto cellColumn = lxw_col_t(column);
-    const QStringList parts = text.split(u'/');
-    if (!text.trimmed().isEmpty() && parts.size() == 3) {
-        const qint64 month = Numbers::ToInt64(parts[0]);
-        const qint64 day = Numbers::ToInt64(parts[1]);
-        const qint64 year = Numbers::ToInt64(parts[2]);
-        // A workbook's dates run from 1900 to 9999; the bounds also keep each part in range of int.
-        if (year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
-            && QDate::isValid(int(year), int(month), int(day))) {
-            lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
-            return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
-        }
-    }
-    return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
 }
 
 Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
