@@ -17,7 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The writer's own codes are the ones the report asks for.
+// The workbook's cells hold border style 1 (thin) and 5 (thick) and
+// alignment 1 (left); libxlsxwriter's names must stand for those numbers.
 static_assert(LXW_BORDER_THIN == 1 && LXW_BORDER_THICK == 5 && LXW_ALIGN_LEFT == 1);
 
 namespace {
