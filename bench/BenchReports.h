@@ -15,8 +15,16 @@ inline QList<ReportRow> reportRows(const NoteList& notes)
     QList<ReportRow> rows;
     rows.reserve(notes.size());
     for (const NotePtr& note : notes)
-        rows.append({note->Priority, note->Category, note->Title, note->Details, note->Stage, note->Progress,
-                     note->EntryDate, note->DueDate, note->StartedDate, note->CompletionDate});
+        rows.append({.Priority = note->Priority,
+                     .Category = note->Category,
+                     .Title = note->Title,
+                     .Details = note->Details,
+                     .Stage = note->Stage,
+                     .Progress = note->Progress,
+                     .EntryDate = note->EntryDate,
+                     .DueDate = note->DueDate,
+                     .StartedDate = note->StartedDate,
+                     .CompletionDate = note->CompletionDate});
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ReportRow& a, const ReportRow& b) { return a.Priority < b.Priority; });
     return rows;

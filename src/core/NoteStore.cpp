@@ -30,7 +30,8 @@ std::optional<FileError> injected(const RewriteHook& hook, RewriteStep step)
     return hook ? hook(step).failure() : std::nullopt;
 }
 
-// Among SQLite's steps a made failure is an SQLite one.
+// A failure a test injects at a step that runs SQLite is thrown as an
+// SqliteError, so it takes the same path as a real failure of SQLite there.
 void reach(const RewriteHook& hook, RewriteStep step)
 {
     if (auto failure = injected(hook, step))

@@ -278,7 +278,8 @@ void EditNoteWindow::NoteTitleField_TextChanged()
 
 void EditNoteWindow::NoteProgressField_TextChanged()
 {
-    // Each write below runs this rule once more; that run changes nothing.
+    // setText below fires this handler again; that second call finds the text
+    // in range and changes nothing.
     if (Numbers::ToInt64(m_NoteProgressField->text()) < 0)
         m_NoteProgressField->setText(QStringLiteral("0"));
     if (Numbers::ToInt64(m_NoteProgressField->text()) > 100)

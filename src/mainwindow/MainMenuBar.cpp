@@ -21,19 +21,16 @@ MainMenuBar* MainMenuBar::Instance()
 MainMenuBar::MainMenuBar()
 {
     setObjectName(QStringLiteral("MainMenuBar"));
-    auto addReportSubmenu = [&](const ReportSubmenu& submenu, int index = -1) {
+    AddMenu({}, "FileMenu", "&File");
+    for (const ReportSubmenu& submenu : ReportSubmenus) {
         const QString parent = QString::fromLatin1(submenu.parent);
-        AddItem("FileMenu", parent, QString::fromLatin1(submenu.caption), {}, index);
+        AddMenu("FileMenu", parent, QString::fromLatin1(submenu.caption), submenu.index);
         for (size_t i = 0; i < submenu.items.size(); ++i)
             AddItem(parent, QString::fromLatin1(submenu.items[i]), QString::fromLatin1(ReportCaptions[i]));
-    };
-
-    AddItem({}, "FileMenu", "&File");
-    addReportSubmenu(ReportSubmenus[0]);
-    AddItem("FileMenu", "FileSeparator1", "-");
-    addReportSubmenu(ReportSubmenus[1], 1);
-    addReportSubmenu(ReportSubmenus[2]);
-    addReportSubmenu(ReportSubmenus[3]);
+        // The printed report stands apart from the exports.
+        if (submenu.kind == ReportKind::Print)
+            AddItem("FileMenu", "FileSeparator1", "-");
+    }
     AddItem("FileMenu", "FileSeparator2", "-");
     AddItem("FileMenu", "FileBackupData", "Backup Data");
     AddItem("FileMenu", "FileRestoreData", "Restore Data");
@@ -41,7 +38,7 @@ MainMenuBar::MainMenuBar()
     AddItem("FileMenu", "FileQuit", "E&xit");
     Item("FileQuit")->setMenuRole(QAction::QuitRole);
 
-    AddItem({}, "EditMenu", "&Edit");
+    AddMenu({}, "EditMenu", "&Edit");
     AddItem("EditMenu", "EditUndo", "&Undo", "Ctrl+Z");
     AddItem("EditMenu", "EditSeparator1", "-");
     AddItem("EditMenu", "EditCut", "Cu&t", "Ctrl+X");
@@ -53,31 +50,28 @@ MainMenuBar::MainMenuBar()
     // Built like the others but never shown.
     Item("EditMenu")->setVisible(false);
 
-    AddItem({}, "HelpMenu", "&Help");
+    AddMenu({}, "HelpMenu", "&Help");
     AddItem("HelpMenu", "HelpAbout", "About");
     AddItem("HelpMenu", "HelpLicenseAgreement", "License Agreement");
 }
 
-// Menus and submenu parents are the menuAction() of a QMenu; the tree is
-// known up front, so a parent gets its QMenu when it is added.
-void MainMenuBar::AddItem(const QString& parent, const QString& name, const QString& caption, const QString& shortcut,
-                          int index)
+// A menu or submenu parent is the menuAction() of its QMenu.
+void MainMenuBar::AddMenu(const QString& parent, const QString& name, const QString& caption, int index)
 {
-    static const QStringList parents{"FileMenu",          "EditMenu",         "HelpMenu",       "FilePrintReport",
-                                     "FileExportToExcel", "FileExporttoHTML", "FileExporttoPDF"};
-    QAction* action = nullptr;
-    if (parents.contains(name)) {
-        QMenu* menu = parent.isEmpty() ? addMenu(caption) : Menu(parent)->addMenu(caption);
-        menu->setObjectName(name);
-        action = menu->menuAction();
-    } else {
-        QMenu* owner = Menu(parent);
-        action = caption == QLatin1String("-") ? owner->addSeparator() : owner->addAction(caption);
-        action->setShortcut(QKeySequence(shortcut));
-    }
+    QMenu* menu = parent.isEmpty() ? addMenu(caption) : Menu(parent)->addMenu(caption);
+    menu->setObjectName(name);
+    QAction* action = menu->menuAction();
     action->setObjectName(name);
     if (index >= 0)
         action->setProperty(ItemIndexProperty, index);
+}
+
+void MainMenuBar::AddItem(const QString& parent, const QString& name, const QString& caption, const QString& shortcut)
+{
+    QMenu* owner = Menu(parent);
+    QAction* action = caption == QLatin1String("-") ? owner->addSeparator() : owner->addAction(caption);
+    action->setShortcut(QKeySequence(shortcut));
+    action->setObjectName(name);
 }
 
 QAction* MainMenuBar::Item(const QString& name) const

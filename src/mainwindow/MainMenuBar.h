@@ -23,6 +23,6 @@ public:
 
 private:
     MainMenuBar();
-    void AddItem(const QString& parent, const QString& name, const QString& caption, const QString& shortcut = {},
-                 int index = -1);
+    void AddMenu(const QString& parent, const QString& name, const QString& caption, int index = -1);
+    void AddItem(const QString& parent, const QString& name, const QString& caption, const QString& shortcut = {});
 };

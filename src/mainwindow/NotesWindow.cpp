@@ -378,7 +378,8 @@ bool NotesWindow::_FileRestoreData_Action()
 
 void NotesWindow::NotesList_DoublePressed()
 {
-    // The database follows only at the next rewrite.
+    // Unlike the Edit button, a double-click does not write the database: the
+    // change reaches the file at the next Add, Edit or Remove, or at closing.
     EditSelectedNote();
 }
 

@@ -38,8 +38,9 @@ QString ChangesMessage(const QStringList& cells)
 using FileWriter = Result<void> (*)(const QString& path, const QString& name, const QList<ReportRow>& rows,
                                     WorkProgress* progress);
 
-// Asks for the file, then reads the rows and writes them there in one run;
-// the file once written. A failure ends with its message, a cancel silently.
+// Asks for the file, then reads the rows and writes them there in one run.
+// Gives the file's path once it is written; nothing when the dialog is
+// cancelled or the work fails (after its message) or is cancelled (silently).
 std::optional<QString> ExportFile(const ReportInput& input, const FileType& type, const QString& suggestedName,
                                   FileWriter write)
 {

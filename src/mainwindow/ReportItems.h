@@ -19,29 +19,32 @@ struct ReportSubmenu {
     ReportKind kind;
     const char* parent;
     const char* caption;
+    // The parent's item index; only the workbook's parent has one.
+    int index = -1;
     std::array<const char*, 6> items;
 };
 
 // In the order of the File menu.
 inline constexpr std::array<ReportSubmenu, 4> ReportSubmenus{{
-    {ReportKind::Print,
-     "FilePrintReport",
-     "Print Report",
-     {"PrintReportAll", "PrintReportIdeasOnly", "PrintReportTasksOnly", "PrintReportRemindersOnly",
-      "PrintReportNotesOnly", "PrintReportProjectsOnly"}},
-    {ReportKind::Excel,
-     "FileExportToExcel",
-     "Export Report to Excel",
-     {"ExporttoExcelAll", "ExporttoExcelIdeasOnly", "ExporttoExcelTasksOnly", "ExporttoExcelRemindersOnly",
-      "ExportReporttoExcelNotesOnly", "ExportReporttoExcelProjectsOnly"}},
-    {ReportKind::Html,
-     "FileExporttoHTML",
-     "Export Report to HTML",
-     {"ExporttoHTMLAll", "ExporttoHTMLIdeasOnly", "ExporttoHTMLTasksOnly", "ExporttoHTMLRemindersOnly",
-      "ExportReporttoHTMLNotesOnly", "ExportReporttoHTMLProjectsOnly"}},
-    {ReportKind::Pdf,
-     "FileExporttoPDF",
-     "Export Report to PDF",
-     {"ExporttoPDFAll", "ExporttoPDFIdeasOnly", "ExporttoPDFTasksOnly", "ExporttoPDFRemindersOnly",
-      "ExportReporttoPDFNotesOnly", "ExportReporttoPDFProjectsOnly"}},
+    {.kind = ReportKind::Print,
+     .parent = "FilePrintReport",
+     .caption = "Print Report",
+     .items = {"PrintReportAll", "PrintReportIdeasOnly", "PrintReportTasksOnly", "PrintReportRemindersOnly",
+               "PrintReportNotesOnly", "PrintReportProjectsOnly"}},
+    {.kind = ReportKind::Excel,
+     .parent = "FileExportToExcel",
+     .caption = "Export Report to Excel",
+     .index = 1,
+     .items = {"ExporttoExcelAll", "ExporttoExcelIdeasOnly", "ExporttoExcelTasksOnly", "ExporttoExcelRemindersOnly",
+               "ExportReporttoExcelNotesOnly", "ExportReporttoExcelProjectsOnly"}},
+    {.kind = ReportKind::Html,
+     .parent = "FileExporttoHTML",
+     .caption = "Export Report to HTML",
+     .items = {"ExporttoHTMLAll", "ExporttoHTMLIdeasOnly", "ExporttoHTMLTasksOnly", "ExporttoHTMLRemindersOnly",
+               "ExportReporttoHTMLNotesOnly", "ExportReporttoHTMLProjectsOnly"}},
+    {.kind = ReportKind::Pdf,
+     .parent = "FileExporttoPDF",
+     .caption = "Export Report to PDF",
+     .items = {"ExporttoPDFAll", "ExporttoPDFIdeasOnly", "ExporttoPDFTasksOnly", "ExporttoPDFRemindersOnly",
+               "ExportReporttoPDFNotesOnly", "ExportReporttoPDFProjectsOnly"}},
 }};

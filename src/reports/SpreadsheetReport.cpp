@@ -17,32 +17,14 @@
 
 using namespace Qt::StringLiterals;
 
-// The writer's own codes are the ones the report asks for.
+// The workbook's cells hold border style 1 (thin) and 5 (thick) and
+// alignment 1 (left); libxlsxwriter's names must stand for those numbers.
 static_assert(LXW_BORDER_THIN == 1 && LXW_BORDER_THICK == 5 && LXW_ALIGN_LEFT == 1);
 
 namespace {
 
 // The most characters one cell holds.
 constexpr qsizetype MaxCellText = 32767;
-
-struct Column {
-    const char* header;
-    double width;
-};
-
-const std::array<Column, 12> Columns{{{"Priority", 8},
-                                      {"Category", 10.45},
-                                      {"Title", 29.45},
-                                      {"Details", 60.55},
-                                      {"Stage", 11.45},
-                                      {"Progress", 8.09},
-                                      {"Entry Date", 13.18},
-                                      {"Due Date", 12.36},
-                                      {"Started Date", 11.91},
-                                      {"Completion Date", 16.91},
-                                      {nullptr, 2},
-                                      {nullptr, 60.55}}};
-constexpr lxw_col_t NameColumn = 11;
 
 // A literal "_xHHHH_" that a spreadsheet program would read as an escaped character.
 bool LooksEscaped(QStringView text, qsizetype i)
@@ -121,6 +103,33 @@ lxw_format* AddCellFormat(lxw_workbook* workbook)
     return format;
 }
 
+// A date text "MM/DD/YYYY" (parts without padding too) as a date cell, or a
+// blank cell carrying the format when it names no day of the calendar.
+// Returns the writer's error code (0 when the cell was written).
+int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row)
+{
+    const auto cellRow = lxw_row_t(row);
+    const auto cellColumn = lxw_col_t(column);
+    const QStringList parts = text.split(u'/');
+    if (!text.trimmed().isEmpty() && parts.size() == 3) {
+        const qint64 month = Numbers::ToInt64(parts[0]);
+        const qint64 day = Numbers::ToInt64(parts[1]);
+        const qint64 year = Numbers::ToInt64(parts[2]);
+        // A workbook's dates run from 1900 to 9999; the bounds also keep each part in range of int.
+        if (year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+            && QDate::isValid(int(year), int(month), int(day))) {
+            lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
+            return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
+        }
+    }
+    return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
+}
+
+struct Place {
+    lxw_col_t column;
+    lxw_row_t row;
+};
+
 // Writes the cells, keeping the first error of the writer and the cells that
 // had to change.
 class ProgressSheet {
@@ -131,41 +140,16 @@ public:
     QStringList changedCells;
 
     // False when progress was cancelled part way.
-    bool Fill(lxw_workbook* workbook, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
+    bool Fill(lxw_workbook* workbook, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress);
+
+    // The cell writers of an item's columns.
+    void Number(Place at, qint64 value)
     {
-        for (lxw_col_t column = 0; column < Columns.size(); ++column)
-            Keep(worksheet_set_column(m_worksheet, column, column, Columns[column].width, nullptr));
-        lxw_format* header = AddFormat(workbook, LXW_BORDER_THICK);
-        format_set_bold(header);
-        for (lxw_col_t column = 0; Columns[column].header; ++column)
-            Text(column, 0, QString::fromLatin1(Columns[column].header), header);
-        if (!name.isEmpty())
-            Text(NameColumn, 0, u"Name = "_s + name, header);
-
-        lxw_format* body = AddCellFormat(workbook);
-        lxw_format* wrapped = AddCellFormat(workbook);
-        format_set_text_wrap(wrapped);
-        lxw_format* date = AddCellFormat(workbook);
-        format_set_num_format(date, "mm/dd/yyyy");
-
-        lxw_row_t row = 1;
-        for (const ReportRow& item : rows) {
-            if (!KeepGoing(progress, row - 1, rows.size()))
-                return false;
-            Keep(worksheet_write_number(m_worksheet, row, 0, double(item.Priority), body));
-            Text(1, row, NoteCodes::CategoryName(item.Category), body);
-            Text(2, row, item.Title, body);
-            Text(3, row, item.Details, wrapped);
-            Text(4, row, NoteCodes::StageName(item.Stage), body);
-            Keep(worksheet_write_number(m_worksheet, row, 5, double(item.Progress), body));
-            Keep(WriteUSDate(m_worksheet, date, item.EntryDate, 6, row));
-            Keep(WriteUSDate(m_worksheet, date, item.DueDate, 7, row));
-            Keep(WriteUSDate(m_worksheet, date, item.StartedDate, 8, row));
-            Keep(WriteUSDate(m_worksheet, date, item.CompletionDate, 9, row));
-            ++row;
-        }
-        return KeepGoing(progress, rows.size(), rows.size());
+        Keep(worksheet_write_number(m_worksheet, at.row, at.column, double(value), m_body));
     }
+    void Text(Place at, const QString& text) { Text(at, text, m_body); }
+    void WrappedText(Place at, const QString& text) { Text(at, text, m_wrapped); }
+    void Date(Place at, const QString& text) { Keep(WriteUSDate(m_worksheet, m_date, text, at.column, at.row)); }
 
 private:
     void Keep(int result)
@@ -174,17 +158,83 @@ private:
             error = lxw_error(result);
     }
 
-    void Text(lxw_col_t column, lxw_row_t row, const QString& text, lxw_format* format)
+    void Text(Place at, const QString& text, lxw_format* format)
     {
         QStringList changes;
         const QString fitted = FitCellText(text, changes);
         if (!changes.isEmpty())
-            changedCells << CellName(column, row) + u": "_s + changes.join(u"; "_s);
-        Keep(worksheet_write_string(m_worksheet, row, column, fitted.toUtf8().constData(), format));
+            changedCells << CellName(at.column, at.row) + u": "_s + changes.join(u"; "_s);
+        Keep(worksheet_write_string(m_worksheet, at.row, at.column, fitted.toUtf8().constData(), format));
     }
 
     lxw_worksheet* m_worksheet;
+    lxw_format* m_body = nullptr;
+    lxw_format* m_wrapped = nullptr;
+    lxw_format* m_date = nullptr;
 };
+
+using CellWriter = void (*)(ProgressSheet& sheet, Place at, const ReportRow& item);
+
+// One column of the sheet: its header, its width and how an item's cell is
+// written; the last two columns hold no item.
+struct Column {
+    const char* header;
+    double width;
+    CellWriter write;
+};
+
+constexpr std::array<Column, 12> Columns{{
+    {"Priority", 8, [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Number(at, item.Priority); }},
+    {"Category", 10.45,
+     [](ProgressSheet& sheet, Place at, const ReportRow& item) {
+         sheet.Text(at, NoteCodes::CategoryName(item.Category));
+     }},
+    {"Title", 29.45, [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Text(at, item.Title); }},
+    {"Details", 60.55,
+     [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.WrappedText(at, item.Details); }},
+    {"Stage", 11.45,
+     [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Text(at, NoteCodes::StageName(item.Stage)); }},
+    {"Progress", 8.09, [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Number(at, item.Progress); }},
+    {"Entry Date", 13.18,
+     [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Date(at, item.EntryDate); }},
+    {"Due Date", 12.36, [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Date(at, item.DueDate); }},
+    {"Started Date", 11.91,
+     [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Date(at, item.StartedDate); }},
+    {"Completion Date", 16.91,
+     [](ProgressSheet& sheet, Place at, const ReportRow& item) { sheet.Date(at, item.CompletionDate); }},
+    {nullptr, 2, nullptr},     // a narrow gap
+    {nullptr, 60.55, nullptr}, // the report's name, in the header row
+}};
+constexpr lxw_col_t NameColumn = Columns.size() - 1;
+
+bool ProgressSheet::Fill(lxw_workbook* workbook, const QString& name, const QList<ReportRow>& rows,
+                         WorkProgress* progress)
+{
+    for (lxw_col_t column = 0; column < Columns.size(); ++column)
+        Keep(worksheet_set_column(m_worksheet, column, column, Columns[column].width, nullptr));
+    lxw_format* header = AddFormat(workbook, LXW_BORDER_THICK);
+    format_set_bold(header);
+    for (lxw_col_t column = 0; Columns[column].header; ++column)
+        Text({.column = column, .row = 0}, QString::fromLatin1(Columns[column].header), header);
+    if (!name.isEmpty())
+        Text({.column = NameColumn, .row = 0}, u"Name = "_s + name, header);
+
+    m_body = AddCellFormat(workbook);
+    m_wrapped = AddCellFormat(workbook);
+    format_set_text_wrap(m_wrapped);
+    m_date = AddCellFormat(workbook);
+    format_set_num_format(m_date, "mm/dd/yyyy");
+
+    lxw_row_t row = 1;
+    for (const ReportRow& item : rows) {
+        if (!KeepGoing(progress, row - 1, rows.size()))
+            return false;
+        for (lxw_col_t column = 0; Columns[column].write; ++column)
+            Columns[column].write(*this, {.column = column, .row = row}, item);
+        ++row;
+    }
+    return KeepGoing(progress, rows.size(), rows.size());
+}
 
 // Whether a part ends with the end tag of its first element.
 bool EndsWhole(const QByteArray& head, const QByteArray& tail)
@@ -236,25 +286,6 @@ FileError Failed(const QString& reason)
     return {u"Export failed: "_s + reason};
 }
 
-}
-
-int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row)
-{
-    const auto cellRow = lxw_row_t(row);
-    const auto cellColumn = lxw_col_t(column);
-    const QStringList parts = text.split(u'/');
-    if (!text.trimmed().isEmpty() && parts.size() == 3) {
-        const qint64 month = Numbers::ToInt64(parts[0]);
-        const qint64 day = Numbers::ToInt64(parts[1]);
-        const qint64 year = Numbers::ToInt64(parts[2]);
-        // A workbook's dates run from 1900 to 9999; the bounds also keep each part in range of int.
-        if (year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
-            && QDate::isValid(int(year), int(month), int(day))) {
-            lxw_datetime date{int(year), int(month), int(day), 0, 0, 0};
-            return worksheet_write_datetime(worksheet, cellRow, cellColumn, &date, format);
-        }
-    }
-    return worksheet_write_blank(worksheet, cellRow, cellColumn, format);
 }
 
 Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,

@@ -6,14 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-struct lxw_worksheet;
-struct lxw_format;
 class WorkProgress;
-
-// A date text "MM/DD/YYYY" (parts without padding too) as a date cell, or a
-// blank cell carrying the format when it names no day of the calendar.
-// Returns the writer's error code (0 when the cell was written).
-int WriteUSDate(lxw_worksheet* worksheet, lxw_format* format, const QString& text, qint64 column, qint64 row);
 
 // Writes the workbook beside the file and renames it into place once
 // complete, never when progress is cancelled; counts the rows into progress.

@@ -25,7 +25,6 @@ public:
 
     CustomButton(const QString& caption, const Style& style, QWidget* parent = nullptr);
 
-    const Style& ButtonStyle() const { return m_style; }
     // The fill the button paints in its present state.
     QColor CurrentFillColor() const;
     QColor CurrentTextColor() const;

@@ -20,7 +20,6 @@ struct FileRequest {
 
 class QDialog;
 class QPrinter;
-class QUrl;
 
 // Every modal interaction goes through here, so tests can script the answers
 // and read back the exact texts instead of blocking on a real window.

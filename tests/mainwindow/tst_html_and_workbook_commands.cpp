@@ -32,7 +32,7 @@ class tst_html_and_workbook_commands : public ReportTest {
     {
         if (command == "print") {
             dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
-            PrintReports({database(), all(), "R"});
+            PrintReports({.DatabasePath = database(), .Sql = all(), .Name = "R"});
             return;
         }
         Run(command == "html"  ? ExportReportHTML
@@ -69,7 +69,7 @@ private slots:
 
     void html_cancelledDoesNothing()
     {
-        ExportReportHTML({database(), all(), "R"});
+        ExportReportHTML({.DatabasePath = database(), .Sql = all(), .Name = "R"});
         QCOMPARE(dialogs->fileRequests.size(), 1);
         QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(dialogs->openedUrls.isEmpty());
@@ -156,7 +156,7 @@ private slots:
     void workbook_cancelledDoesNothing()
     {
         store(MakeNotes(1));
-        ExportReportToExcel({database(), all(), "R"});
+        ExportReportToExcel({.DatabasePath = database(), .Sql = all(), .Name = "R"});
         QCOMPARE(dialogs->fileRequests.size(), 1);
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(FilesIn(folder()), QStringList());

@@ -42,7 +42,10 @@ class tst_pdf_and_print_commands : public ReportTest {
 
     QString target() const { return folder() + QStringLiteral("/report.pdf"); }
 
-    ReportInput input(const QString& name, const QString& sql = all()) const { return {database(), sql, name}; }
+    ReportInput input(const QString& name, const QString& sql = all()) const
+    {
+        return {.DatabasePath = database(), .Sql = sql, .Name = name};
+    }
 
     // Answers the next print dialog with a printer into path.
     void answerPrinter(const QString& path) { dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path)); }

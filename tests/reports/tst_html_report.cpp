@@ -26,8 +26,16 @@ struct Item {
 NotePtr Make(const Item& item)
 {
     auto note = std::make_shared<Note>();
-    *note = {item.category, item.details,  item.title, item.priority,   item.stage,
-             item.entry,    item.progress, item.due,   item.completion, item.started};
+    *note = {.Category = item.category,
+             .Details = item.details,
+             .Title = item.title,
+             .Priority = item.priority,
+             .Stage = item.stage,
+             .EntryDate = item.entry,
+             .Progress = item.progress,
+             .DueDate = item.due,
+             .CompletionDate = item.completion,
+             .StartedDate = item.started};
     return note;
 }
 

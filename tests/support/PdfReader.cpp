@@ -43,9 +43,9 @@ QList<PdfPage> ReadPdf(const QString& path)
         return pages;
     for (int i = 0; i < document->numPages(); ++i) {
         const std::unique_ptr<Poppler::Page> page = document->page(i);
-        PdfPage read{page->pageSizeF(), {}};
+        PdfPage read{.size = page->pageSizeF()};
         for (const auto& box : page->textList())
-            read.words.append({box->text(), box->boundingBox()});
+            read.words.append({.text = box->text(), .box = box->boundingBox()});
         pages.append(read);
     }
     return pages;

@@ -76,7 +76,7 @@ ReportLayoutChecks::Heights ReportLayoutChecks::heights()
     const QList<PdfWord> lines = drawn[0].Words("line");
     if (lines.size() != 2)
         return {};
-    return {(drawn[0].Word("0").Baseline() - 36) / 2, lines[1].Baseline() - lines[0].Baseline()};
+    return {.L = (drawn[0].Word("0").Baseline() - 36) / 2, .h = lines[1].Baseline() - lines[0].Baseline()};
 }
 
 void ReportLayoutChecks::reportFont_hasHelveticaMetrics()

@@ -19,6 +19,6 @@ protected:
     void Run(void (*command)(const ReportInput&), const QString& path, const QString& name, const QString& sql)
     {
         dialogs->fileAnswers = {path};
-        command({database(), sql, name});
+        command({.DatabasePath = database(), .Sql = sql, .Name = name});
     }
 };

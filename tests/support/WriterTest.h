@@ -34,7 +34,7 @@ protected:
     // The rows a report command hands its writer.
     QList<ReportRow> rows(const QString& sql = all()) const
     {
-        const ReportRows read = ReadReportRows({database(), sql, QString()});
+        const ReportRows read = ReadReportRows({.DatabasePath = database(), .Sql = sql});
         QTest::qVerify(read.status == ReportRows::Status::Read, "rows read", qPrintable(read.error), __FILE__,
                        __LINE__);
         return read.rows;

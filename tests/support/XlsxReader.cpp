@@ -104,7 +104,7 @@ void XlsxReader::ReadSheet(const QStringList& strings)
                 widths.insert(column - 1, Attribute(xml, "width").toDouble());
         } else if (xml.name() == QLatin1String("c")) {
             current = Attribute(xml, "r");
-            cells[current] = {Attribute(xml, "t"), QString(), false, Attribute(xml, "s").toInt()};
+            cells[current] = {.type = Attribute(xml, "t"), .style = Attribute(xml, "s").toInt()};
         } else if (xml.name() == QLatin1String("v")) {
             Cell& cell = cells[current];
             cell.value = xml.readElementText();
@@ -143,12 +143,9 @@ void XlsxReader::ReadStyles()
                  && QStringList({"left", "right", "top", "bottom"}).contains(name.toString()))
             borders.last() << Attribute(xml, "style");
         else if (name == QLatin1String("xf") && section == QLatin1String("cellXfs"))
-            styles << Style{bold.value(Attribute(xml, "fontId").toInt()),
-                            borders.value(Attribute(xml, "borderId").toInt()),
-                            {},
-                            {},
-                            false,
-                            formats.value(Attribute(xml, "numFmtId").toInt())};
+            styles << Style{.bold = bold.value(Attribute(xml, "fontId").toInt()),
+                            .borders = borders.value(Attribute(xml, "borderId").toInt()),
+                            .numberFormat = formats.value(Attribute(xml, "numFmtId").toInt())};
         else if (name == QLatin1String("alignment") && section == QLatin1String("cellXfs")) {
             styles.last().horizontal = Attribute(xml, "horizontal");
             styles.last().vertical = Attribute(xml, "vertical");
