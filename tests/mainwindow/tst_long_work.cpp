@@ -4,6 +4,7 @@
 #include "mainwindow/NotesWindow.h"
 #include "preview/window_PDFView.h"
 #include "support/AppTestMain.h"
+#include "support/HeldWork.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
 #include "support/TopLevelWindows.h"
@@ -130,6 +131,11 @@ private:
     bool m_running = false;
 };
 
+bool writingStarted(const WorkProgress& progress)
+{
+    return progress.Text() == BusyWork::ItemsWritten && progress.Done() >= 1;
+}
+
 bool writing(const QString& text)
 {
     static const QRegularExpression done(QStringLiteral("^([1-9][\\d,]*) of [1-9][\\d,]* items written$"));
@@ -164,28 +170,33 @@ private slots:
     void export_cancelledLeavesNoTrace_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<int>("items");
         QTest::addColumn<QString>("file");
-        QTest::newRow("pdf") << "ExporttoPDFAll" << 2000 << "report.pdf";
-        QTest::newRow("html") << "ExporttoHTMLAll" << 40000 << "report.html";
-        QTest::newRow("workbook") << "ExporttoExcelAll" << 8000 << "report.xlsx";
-        QTest::newRow("print to a file") << "PrintReportAll" << 2000 << "report.pdf";
+        QTest::newRow("pdf") << "ExporttoPDFAll"
+                             << "report.pdf";
+        QTest::newRow("html") << "ExporttoHTMLAll"
+                              << "report.html";
+        QTest::newRow("workbook") << "ExporttoExcelAll"
+                                  << "report.xlsx";
+        QTest::newRow("print to a file") << "PrintReportAll"
+                                         << "report.pdf";
     }
 
+    // The writer waits after its first item until Cancel has been pressed,
+    // so the cancel surely comes while it writes.
     void export_cancelledLeavesNoTrace()
     {
         QFETCH(QString, item);
-        QFETCH(int, items);
         QFETCH(QString, file);
-        storeLongItems(items);
+        storeLongItems(300);
         const QString path = out.filePath(file);
         const QByteArray old("the report as it was\n");
         WriteBytes(path, old);
         dialogs->fileAnswers = {path};
         if (item.startsWith(QLatin1String("Print")))
             dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
+        const HeldWork hold(writingStarted);
         Watcher watch(window);
-        watch.cancelWhen = writing;
+        watch.cancelWhen = [&hold](const QString& text) { return hold.Held() && writing(text); };
         watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
 
         QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
