@@ -3,9 +3,7 @@
 #include "widgets/Appearance.h"
 #include "widgets/SharedWindow.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -15,17 +13,6 @@
 namespace {
 
 SharedWindow<window_PDFView> shared;
-
-// The program's main window: the preview's parent, over which it opens
-// whichever window is active.
-const QWidget* mainWindow()
-{
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<const QMainWindow*>(window) && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
 
 // The preview control with the keys of a document view: PageUp and PageDown
 // turn to the top of the previous or next page, Home and End (with or
@@ -93,7 +80,8 @@ window_PDFView::window_PDFView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_WinPreviewControl1);
     resize(1220, 600);
-    if (const QWidget* parent = mainWindow())
+    // Over the main window, whichever window is active.
+    if (const QWidget* parent = ShownMainWindow())
         CentreOver(this, parent);
     else
         CentreOnMainScreen(this);

@@ -15,13 +15,16 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 using namespace TestSupport;
@@ -131,11 +134,6 @@ private:
     bool m_running = false;
 };
 
-bool writingStarted(const WorkProgress& progress)
-{
-    return progress.Text() == BusyWork::ItemsWritten && progress.Done() >= 1;
-}
-
 bool writing(const QString& text)
 {
     static const QRegularExpression done(QStringLiteral("^([1-9][\\d,]*) of [1-9][\\d,]* items written$"));
@@ -194,7 +192,7 @@ private slots:
         dialogs->fileAnswers = {path};
         if (item.startsWith(QLatin1String("Print")))
             dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
-        const HeldWork hold(writingStarted);
+        const HeldWork hold(WritingStarted);
         Watcher watch(window);
         watch.cancelWhen = [&hold](const QString& text) { return hold.Held() && writing(text); };
         watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
@@ -282,6 +280,73 @@ private slots:
         QCOMPARE(FilesIn(out.path()), QStringList({file}));
         qInfo() << "progress shown:" << watch.progressTexts.mid(0, 3);
         checkTheLoopTurned(watch, 1);
+    }
+
+    // A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP)
+    // during a backup: the copy is cancelled, with nothing left beside the
+    // chosen file, and the program closes as usual.
+    void signal_duringBackup_cancelsThenCloses_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void signal_duringBackup_cancelsThenCloses()
+    {
+        QFETCH(int, signal);
+        QVERIFY(NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
+        const QString backup = out.filePath("Notes.sqlite");
+        const QByteArray old("the backup as it was\n");
+        WriteBytes(backup, old);
+        QProcess program;
+        program.setChildProcessModifier([] {
+            // As a shell starts it, whatever this test process ignores.
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(number, SIG_DFL);
+        });
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath("program_child"), {backup});
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        QByteArray output;
+        while (!output.contains("copying") && program.waitForReadyRead(30000))
+            output += program.readAllStandardOutput();
+        QVERIFY2(output.contains("copying"), output.constData());
+
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(ReadBytes(backup), old);
+        QCOMPARE(FilesIn(out.path()), QStringList{"Notes.sqlite"});
+        const NoteStore::LoadResult saved = NoteStore::Load(DatabasePath());
+        QCOMPARE(saved.notes.size(), 3);
+        QCOMPARE(saved.notes.first()->Title, QStringLiteral("Changed before the close"));
+        QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Signalled\n"));
+        QCOMPARE(FilesIn(DataFolderPath()), QStringList({"Notes.sqlite", "PellomirSettings.txt"}));
+    }
+
+    // File > Exit during long work cancels it as Cancel does, then closes
+    // the program as usual. Last here: once the program has closed, no loop
+    // turns in this process any more.
+    void exit_duringLongWork_cancelsThenCloses_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("export") << "ExporttoPDFAll"
+                                << "report.pdf";
+        QTest::newRow("backup") << "FileBackupData"
+                                << "Notes.sqlite";
+    }
+
+    void exit_duringLongWork_cancelsThenCloses()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, file);
+        CheckCloseDuringWork(item, file, [this] { window->FileQuit()->trigger(); });
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/WorkProgress.h"
+#include "widgets/BusyWork.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,14 @@
 #include <thread>
 
 namespace TestSupport {
+
+// Whether work has begun to write its file: a report past its first item, a
+// copy past its first bytes.
+inline bool WritingStarted(const WorkProgress& progress)
+{
+    const QString text = progress.Text();
+    return (text == BusyWork::ItemsWritten || text == BusyWork::BytesCopied) && progress.Done() >= 1;
+}
 
 // Holds long work on its own thread at the first count `when` accepts, until
 // the work is cancelled (at most 20 s), so that a test acts on work that is
