@@ -1,18 +1,43 @@
 #include "preview/window_PDFView.h"
 
+#include "core/WorkProgress.h"
 #include "widgets/Appearance.h"
+#include "widgets/BusyWork.h"
 #include "widgets/SharedWindow.h"
 
 #include <QKeyEvent>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
 SharedWindow<window_PDFView> shared;
+
+const QString PagesRead = QStringLiteral("%1 of %2 pages read for the preview");
+
+// Reads the document for the window's thread; null when cancelled. The view
+// lays out every page by its size, which the document reads from the file
+// the first time it is asked: asked here, the sizes are at hand by then.
+std::unique_ptr<QPdfDocument> readDocument(const QString& file, WorkProgress& progress, QThread* windowThread)
+{
+    auto document = std::make_unique<QPdfDocument>();
+    document->load(file);
+    const int pages = document->pageCount();
+    for (int page = 0; page < pages; ++page) {
+        document->pagePointSize(page);
+        if (!KeepGoing(&progress, page + 1, pages))
+            return nullptr;
+    }
+    document->moveToThread(windowThread);
+    return document;
+}
 
 // The preview control with the keys of a document view: PageUp and PageDown
 // turn to the top of the previous or next page, Home and End (with or
@@ -87,11 +112,22 @@ window_PDFView::window_PDFView()
         CentreOnMainScreen(this);
 }
 
-void window_PDFView::LoadPDF(const QString& file)
+bool window_PDFView::LoadPDF(const QString& file)
 {
     if (file.isEmpty())
-        return;
-    m_document->load(file);
+        return true;
+    const QPointer<window_PDFView> self(this);
+    WorkProgress progress;
+    progress.Begin(PagesRead);
+    std::unique_ptr<QPdfDocument> document =
+        BusyWork::Result(progress, [&, windowThread = thread()] { return readDocument(file, progress, windowThread); });
+    if (!document || !self)
+        return false;
+    document->setParent(this);
+    m_WinPreviewControl1->setDocument(document.get());
+    delete m_document;
+    m_document = document.release();
+    return true;
 }
 
 void window_PDFView::Show()

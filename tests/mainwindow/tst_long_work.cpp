@@ -5,6 +5,7 @@
 #include "preview/window_PDFView.h"
 #include "support/AppTestMain.h"
 #include "support/HeldWork.h"
+#include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
 #include "support/TopLevelWindows.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -279,6 +282,37 @@ private slots:
         QVERIFY(ReadBytes(path).startsWith(pdf ? "%PDF" : "PK"));
         QCOMPARE(FilesIn(out.path()), QStringList({file}));
         qInfo() << "progress shown:" << watch.progressTexts.mid(0, 3);
+        checkTheLoopTurned(watch, 1);
+    }
+
+    // The preview reads a PDF of many pages as part of the long work: the
+    // event loop turns while the window waits for its document, and the
+    // window shows every page once it has it.
+    void pdfExport_previewReadsWhileTheLoopTurns()
+    {
+        storeLongItems(300);
+        const QString path = out.filePath("report.pdf");
+        dialogs->fileAnswers = {path};
+        int turnsWhileReading = 0;
+        QTimer everyTurn;
+        connect(&everyTurn, &QTimer::timeout, [&] {
+            const window_PDFView* view = window_PDFView::Existing();
+            if (view && view->WinPreviewControl1()->document()->status() != QPdfDocument::Status::Ready)
+                ++turnsWhileReading;
+        });
+        everyTurn.start(0);
+        Watcher watch(window);
+        QVERIFY(watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem("ExporttoPDFAll")); }));
+        everyTurn.stop();
+
+        qInfo("%d turns while the preview read its pages", turnsWhileReading);
+        QVERIFY(turnsWhileReading > 0);
+        const window_PDFView* view = window_PDFView::Existing();
+        QVERIFY(view && view->isVisible());
+        const QPdfDocument* document = view->WinPreviewControl1()->document();
+        QCOMPARE(document->status(), QPdfDocument::Status::Ready);
+        QVERIFY(document->pageCount() > 100);
+        QCOMPARE(document->pageCount(), ReadPdf(path).size());
         checkTheLoopTurned(watch, 1);
     }
 
