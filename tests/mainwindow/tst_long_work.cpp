@@ -366,15 +366,7 @@ private slots:
     // File > Exit during long work cancels it as Cancel does, then closes
     // the program as usual. Last here: once the program has closed, no loop
     // turns in this process any more.
-    void exit_duringLongWork_cancelsThenCloses_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("export") << "ExporttoPDFAll"
-                                << "report.pdf";
-        QTest::newRow("backup") << "FileBackupData"
-                                << "Notes.sqlite";
-    }
+    void exit_duringLongWork_cancelsThenCloses_data() { AddCloseDuringWorkCases(); }
 
     void exit_duringLongWork_cancelsThenCloses()
     {

@@ -288,15 +288,7 @@ private slots:
     // The close button of the main window during long work: the work is
     // cancelled and the program closes as usual. Last here: once the program
     // has closed, no loop turns in this process any more.
-    void closeButton_duringLongWork_cancelsThenCloses_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("export") << "ExporttoPDFAll"
-                                << "report.pdf";
-        QTest::newRow("backup") << "FileBackupData"
-                                << "Notes.sqlite";
-    }
+    void closeButton_duringLongWork_cancelsThenCloses_data() { AddCloseDuringWorkCases(); }
 
     void closeButton_duringLongWork_cancelsThenCloses()
     {

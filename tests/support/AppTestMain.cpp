@@ -43,6 +43,16 @@ void MainWindowFixture::Reset()
         QFile::remove(out.filePath(file));
 }
 
+// clang-format off
+void AddCloseDuringWorkCases()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("export") << "ExporttoPDFAll" << "report.pdf";
+    QTest::newRow("backup") << "FileBackupData" << "Notes.sqlite";
+}
+// clang-format on
+
 void MainWindowFixture::CheckCloseDuringWork(const QString& item, const QString& file,
                                              const std::function<void()>& close)
 {

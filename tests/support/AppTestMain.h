@@ -33,6 +33,9 @@ struct MainWindowFixture {
     // saving the items and the report name. The main window is gone after.
     void CheckCloseDuringWork(const QString& item, const QString& file, const std::function<void()>& close);
 };
+
+// The cases of CheckCloseDuringWork: an export and a backup.
+void AddCloseDuringWorkCases();
 }
 
 // Tests of the whole program: a real App with the main window attached.
