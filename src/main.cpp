@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     FileTypeGroups1::Create();
     App app(argc, argv);
     NotesWindow::AttachTo(app);
+    app.CloseOnSignals();
     app.Start();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "Version.h"
+#include "app/TerminationSignals.h"
 #include "core/DataFolder.h"
 #include "core/FileError.h"
 #include "core/NoteStore.h"
@@ -36,6 +37,28 @@ void App::Start()
     Opening();
     if (DefaultWindow)
         DefaultWindow();
+    m_started = true;
+    // Asked for during a start-up message, the close waits for the event
+    // loop: a quit before it runs would be lost.
+    if (m_closeRequested)
+        QMetaObject::invokeMethod(this, &App::RequestClose, Qt::QueuedConnection);
+}
+
+void App::CloseOnSignals()
+{
+    connect(new TerminationSignals(this), &TerminationSignals::Received, this, &App::RequestClose);
+}
+
+void App::RequestClose()
+{
+    if (!m_started) {
+        m_closeRequested = true;
+        return;
+    }
+    if (CloseWindow)
+        CloseWindow();
+    else
+        quit();
 }
 
 void App::Opening()

@@ -27,6 +27,15 @@ public:
     // report name goes into (which creates the main window).
     std::function<void()> DefaultWindow;
     std::function<void(const QString&)> ShowReportName;
+    // How a close request reaches the main window.
+    std::function<void()> CloseWindow;
+
+    // From now on SIGTERM, SIGINT and SIGHUP ask the program to close, as the
+    // main window's close button does.
+    void CloseOnSignals();
+    // Closes the main window; a request made before start-up has made it
+    // waits for it.
+    void RequestClose();
 
     // Opening, then the default window.
     void Start();
@@ -55,4 +64,6 @@ public:
 
 private:
     bool m_keepStoredFile = false;
+    bool m_started = false;
+    bool m_closeRequested = false;
 };

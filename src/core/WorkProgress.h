@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 
 // How far a long piece of work has come and whether the user wants it
 // stopped. The thread doing the work writes it; the window showing it reads
@@ -34,6 +35,8 @@ public:
     {
         m_total.store(total, std::memory_order_relaxed);
         m_done.store(done, std::memory_order_relaxed);
+        if (Hook)
+            Hook(*this);
         return !Cancelled();
     }
     qint64 Done() const { return m_done.load(std::memory_order_relaxed); }
@@ -41,6 +44,10 @@ public:
 
     void Cancel() { m_cancelled.store(true); }
     bool Cancelled() const { return m_cancelled.load(); }
+
+    // Tests hold work at a count of their choosing, on the thread doing it,
+    // so that they act while it surely runs. Set only while no work runs.
+    static inline std::function<void(const WorkProgress&)> Hook;
 
 private:
     mutable QMutex m_mutex;

@@ -107,6 +107,10 @@ void NotesWindow::AttachTo(App& app)
     MainMenuBar::Instance();
     app.DefaultWindow = [] { Instance(); };
     app.ShowReportName = [](const QString& name) { Instance()->txtName()->setText(name); };
+    app.CloseWindow = [] {
+        if (NotesWindow* window = Existing())
+            window->close();
+    };
 }
 
 NotesWindow::NotesWindow()
@@ -248,6 +252,14 @@ void NotesWindow::Opening()
 
 void NotesWindow::closeEvent(QCloseEvent* event)
 {
+    // Long work stops first, as Cancel stops it, so that the items are
+    // saved once nothing else writes; the close then comes back. Work that
+    // cannot be cancelled (a restore's reload) ends before the items are saved.
+    if (!m_closed && BusyWork::Busy()) {
+        BusyWork::CancelThen(this, [this] { close(); });
+        event->ignore();
+        return;
+    }
     // Closing runs once, however the close was asked for.
     if (!m_closed) {
         m_closed = true;

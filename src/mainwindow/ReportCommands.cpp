@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrinter>
 #include <QUrl>
 
@@ -140,9 +141,13 @@ void ExportReportPDF(const ReportInput& input)
     const auto path = ExportFile(input, FileTypeGroups1::Pdf(), u"ProgressReport.pdf"_s, WritePdfReport);
     if (!path)
         return;
-    window_PDFView* view = window_PDFView::Instance();
-    view->LoadPDF(*path);
-    view->Show();
+    // A cancel while the preview reads the file leaves no new window.
+    const bool existed = window_PDFView::Existing();
+    const QPointer<window_PDFView> view = window_PDFView::Instance();
+    if (view->LoadPDF(*path))
+        view->Show();
+    else if (view && !existed)
+        delete view;
 }
 
 void ExportReportHTML(const ReportInput& input)

@@ -1,30 +1,42 @@
 #include "preview/window_PDFView.h"
 
+#include "core/WorkProgress.h"
 #include "widgets/Appearance.h"
+#include "widgets/BusyWork.h"
 #include "widgets/SharedWindow.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
 SharedWindow<window_PDFView> shared;
 
-// The program's main window: the preview's parent, over which it opens
-// whichever window is active.
-const QWidget* mainWindow()
+const QString PagesRead = QStringLiteral("%1 of %2 pages read for the preview");
+
+// Reads the document for the window's thread; null when cancelled. The view
+// lays out every page by its size, which the document reads from the file
+// the first time it is asked: asked here, the sizes are at hand by then.
+std::unique_ptr<QPdfDocument> readDocument(const QString& file, WorkProgress& progress, QThread* windowThread)
 {
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<const QMainWindow*>(window) && window->isVisible())
-            return window;
+    auto document = std::make_unique<QPdfDocument>();
+    document->load(file);
+    const int pages = document->pageCount();
+    for (int page = 0; page < pages; ++page) {
+        document->pagePointSize(page);
+        if (!KeepGoing(&progress, page + 1, pages))
+            return nullptr;
     }
-    return nullptr;
+    document->moveToThread(windowThread);
+    return document;
 }
 
 // The preview control with the keys of a document view: PageUp and PageDown
@@ -93,17 +105,29 @@ window_PDFView::window_PDFView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_WinPreviewControl1);
     resize(1220, 600);
-    if (const QWidget* parent = mainWindow())
+    // Over the main window, whichever window is active.
+    if (const QWidget* parent = ShownMainWindow())
         CentreOver(this, parent);
     else
         CentreOnMainScreen(this);
 }
 
-void window_PDFView::LoadPDF(const QString& file)
+bool window_PDFView::LoadPDF(const QString& file)
 {
     if (file.isEmpty())
-        return;
-    m_document->load(file);
+        return true;
+    const QPointer<window_PDFView> self(this);
+    WorkProgress progress;
+    progress.Begin(PagesRead);
+    std::unique_ptr<QPdfDocument> document =
+        BusyWork::Result(progress, [&, windowThread = thread()] { return readDocument(file, progress, windowThread); });
+    if (!document || !self)
+        return false;
+    document->setParent(this);
+    m_WinPreviewControl1->setDocument(document.get());
+    delete m_document;
+    m_document = document.release();
+    return true;
 }
 
 void window_PDFView::Show()

@@ -17,8 +17,11 @@ public:
 
     // The preview control, filling the whole window.
     QPdfView* WinPreviewControl1() const { return m_WinPreviewControl1; }
-    // Puts the file on show; an empty path changes nothing.
-    void LoadPDF(const QString& file);
+    // Puts the file on show. It is read away from the windows, as long work
+    // with a progress window, so they repaint meanwhile. An empty path
+    // changes nothing. False when the reading was cancelled or the window
+    // closed meanwhile: the window then shows what it showed before.
+    bool LoadPDF(const QString& file);
     // Shows the window and brings it to the front, also from minimised.
     void Show();
 

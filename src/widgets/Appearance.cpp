@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -52,6 +53,15 @@ void CentreOnMainScreen(QWidget* window)
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+QWidget* ShownMainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 void CentreOver(QWidget* window, const QWidget* other)

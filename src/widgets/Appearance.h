@@ -27,6 +27,9 @@ void SetBackground(QWidget* window, QColor colour);
 // Places a window in the middle of the main screen's free area.
 void CentreOnMainScreen(QWidget* window);
 
+// The program's main window while it is shown, else nullptr.
+QWidget* ShownMainWindow();
+
 // Places a window centred over another one.
 void CentreOver(QWidget* window, const QWidget* other);
 

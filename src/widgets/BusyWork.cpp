@@ -1,31 +1,89 @@
 #include "widgets/BusyWork.h"
 
+#include "widgets/Appearance.h"
+#include "widgets/TitleBar.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int RefreshMs = 100;
 
+// The work Run waits for, and what is to follow its end.
+struct Running {
+    WorkProgress& progress;
+    bool cancellable;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> afterwards;
+};
+Running* running = nullptr;
+
+// Keeps the user's input from every window but the progress window while work
+// runs. A modal window would do so too, but it would also swallow the window
+// manager's close requests, which must reach the main window.
+class InputHold : public QObject {
+public:
+    InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    // The window that still takes input, once it is up.
+    QPointer<QWidget> open;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override { return isInput(event) && !inOpenWindow(receiver); }
+
+private:
+    static bool isInput(const QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return event->isInputEvent();
+        }
+    }
+
+    bool inOpenWindow(QObject* receiver) const
+    {
+        if (!open)
+            return false;
+        if (const auto* widget = qobject_cast<const QWidget*>(receiver))
+            return widget->window() == open;
+        return receiver == open->windowHandle();
+    }
+};
+
 }
 
-ProgressWindow::ProgressWindow(WorkProgress& progress, bool cancellable) : m_progress(progress)
+ProgressWindow::ProgressWindow(WorkProgress& progress, bool cancellable, QWidget* parent)
+    : QDialog(parent), m_progress(progress)
 {
     setObjectName(QStringLiteral("ProgressWindow"));
+    AskForTitleBarOnly(this, Qt::Dialog);
     setWindowTitle(QApplication::applicationDisplayName());
-    setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_lblProgress = new QLabel(this);
     m_lblProgress->setObjectName(QStringLiteral("lblProgress"));
     m_lblProgress->setMinimumWidth(320);
@@ -41,6 +99,11 @@ ProgressWindow::ProgressWindow(WorkProgress& progress, bool cancellable) : m_pro
         layout->addWidget(m_CancelButton, 0, Qt::AlignRight);
     }
     Refresh();
+    adjustSize();
+    if (parent)
+        CentreOver(this, parent);
+    else
+        CentreOnMainScreen(this);
 }
 
 void ProgressWindow::Refresh()
@@ -51,6 +114,8 @@ void ProgressWindow::Refresh()
     m_lblProgress->setText(m_progress.Text()
                                .replace(QLatin1String("%1"), locale.toString(done))
                                .replace(QLatin1String("%2"), locale.toString(total)));
+    if (m_CancelButton)
+        m_CancelButton->setEnabled(!m_progress.Cancelled());
     if (total <= 0) {
         m_ProgressBar->setRange(0, 0);
         return;
@@ -87,34 +152,55 @@ void BusyWork::Run(WorkProgress& progress, const std::function<void()>& work, bo
         loop.quit();
     });
 
-    std::unique_ptr<ProgressWindow> window;
+    Running run{progress, cancellable, {}};
+    const QScopedValueRollback<Running*> current(running, &run);
+    InputHold hold;
+    QPointer<ProgressWindow> window;
     QTimer refresh;
     refresh.setInterval(RefreshMs);
     QObject::connect(&refresh, &QTimer::timeout, [&window] { window->Refresh(); });
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, [&] {
-        window = std::make_unique<ProgressWindow>(progress, cancellable);
-        window->show();
+        window = new ProgressWindow(progress, cancellable, ShownMainWindow());
+        hold.open = window;
+        ShowInFront(window);
         refresh.start();
         QGuiApplication::changeOverrideCursor(Qt::BusyCursor);
-        // Back round the loop below, now taking the user's input for the window.
-        loop.quit();
     });
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     thread->start();
     delay.start(BusyWork::WindowDelayMs);
-    // Until the window is up, input waits rather than reaching windows that
-    // would start other work; then the window's modality holds it off.
     // Once the application is quitting, a loop refuses to run (-1) and would
     // never take the end of the work: then the work is waited for here.
     while (!ended) {
-        if (loop.exec(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) < 0)
+        if (loop.exec() < 0)
             break;
     }
     thread->wait();
+    delete window;
     QGuiApplication::restoreOverrideCursor();
+    for (const auto& [context, then] : std::as_const(run.afterwards)) {
+        if (context)
+            QTimer::singleShot(0, context, then);
+    }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool BusyWork::Busy()
+{
+    return running;
+}
+
+void BusyWork::CancelThen(QObject* context, std::function<void()> then)
+{
+    if (!running) {
+        QTimer::singleShot(0, context, std::move(then));
+        return;
+    }
+    if (running->cancellable)
+        running->progress.Cancel();
+    running->afterwards.append({context, std::move(then)});
 }

@@ -13,12 +13,12 @@ class QProgressBar;
 class QPushButton;
 
 // Shows how far long work has come, "N of M ..." over a bar, with a Cancel
-// button. While it is up it takes the user's input from the other windows,
-// which still repaint.
+// button. A child dialog of the main window, when there is one, centred over
+// it, with a title bar and a border only.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    ProgressWindow(WorkProgress& progress, bool cancellable);
+    ProgressWindow(WorkProgress& progress, bool cancellable, QWidget* parent = nullptr);
 
     QLabel* lblProgress() const { return m_lblProgress; }
     QProgressBar* ProgressBar() const { return m_ProgressBar; }
@@ -50,9 +50,10 @@ inline const QString BytesCopied = QStringLiteral("%1 of %2 bytes copied");
 
 // Runs work on a thread of its own and returns once it has ended, rethrowing
 // what it threw. Meanwhile this thread's events keep turning, so the windows
-// repaint and answer the desktop, but user input waits; the busy cursor shows,
-// and the progress window after WindowDelayMs. The work must not touch
-// anything the user-interface thread uses: no windows, no dialogs, no App.
+// repaint and answer the desktop, but the user's input to them is ignored;
+// the busy cursor shows, and the progress window after WindowDelayMs. The
+// work must not touch anything the user-interface thread uses: no windows,
+// no dialogs, no App.
 void Run(WorkProgress& progress, const std::function<void()>& work, bool cancellable = true);
 
 // Run, for work that gives a result.
@@ -64,5 +65,13 @@ std::invoke_result_t<Work&> Result(WorkProgress& progress, Work work, bool cance
         progress, [&] { result.emplace(work()); }, cancellable);
     return std::move(*result);
 }
+
+// True while Run waits for work.
+bool Busy();
+
+// Cancels the work that runs now as its Cancel button does (work that cannot
+// be cancelled runs on), then calls `then` from this thread's event loop once
+// no work runs; nothing is called once context is gone.
+void CancelThen(QObject* context, std::function<void()> then);
 
 }

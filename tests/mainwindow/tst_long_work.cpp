@@ -4,6 +4,8 @@
 #include "mainwindow/NotesWindow.h"
 #include "preview/window_PDFView.h"
 #include "support/AppTestMain.h"
+#include "support/HeldWork.h"
+#include "support/PdfReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoreFixtures.h"
 #include "support/TopLevelWindows.h"
@@ -13,14 +15,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 using namespace TestSupport;
@@ -166,28 +173,33 @@ private slots:
     void export_cancelledLeavesNoTrace_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<int>("items");
         QTest::addColumn<QString>("file");
-        QTest::newRow("pdf") << "ExporttoPDFAll" << 2000 << "report.pdf";
-        QTest::newRow("html") << "ExporttoHTMLAll" << 40000 << "report.html";
-        QTest::newRow("workbook") << "ExporttoExcelAll" << 8000 << "report.xlsx";
-        QTest::newRow("print to a file") << "PrintReportAll" << 2000 << "report.pdf";
+        QTest::newRow("pdf") << "ExporttoPDFAll"
+                             << "report.pdf";
+        QTest::newRow("html") << "ExporttoHTMLAll"
+                              << "report.html";
+        QTest::newRow("workbook") << "ExporttoExcelAll"
+                                  << "report.xlsx";
+        QTest::newRow("print to a file") << "PrintReportAll"
+                                         << "report.pdf";
     }
 
+    // The writer waits after its first item until Cancel has been pressed,
+    // so the cancel surely comes while it writes.
     void export_cancelledLeavesNoTrace()
     {
         QFETCH(QString, item);
-        QFETCH(int, items);
         QFETCH(QString, file);
-        storeLongItems(items);
+        storeLongItems(300);
         const QString path = out.filePath(file);
         const QByteArray old("the report as it was\n");
         WriteBytes(path, old);
         dialogs->fileAnswers = {path};
         if (item.startsWith(QLatin1String("Print")))
             dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
+        const HeldWork hold(WritingStarted);
         Watcher watch(window);
-        watch.cancelWhen = writing;
+        watch.cancelWhen = [&hold](const QString& text) { return hold.Held() && writing(text); };
         watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
 
         QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
@@ -283,6 +295,96 @@ private slots:
         QCOMPARE(FilesIn(out.path()), QStringList({file}));
         qInfo() << "progress shown:" << watch.progressTexts.mid(0, 3);
         checkTheLoopTurned(watch, 1);
+    }
+
+    // The preview reads a PDF of many pages as part of the long work: the
+    // event loop turns while the window waits for its document, and the
+    // window shows every page once it has it.
+    void pdfExport_previewReadsWhileTheLoopTurns()
+    {
+        storeLongItems(300);
+        const QString path = out.filePath("report.pdf");
+        dialogs->fileAnswers = {path};
+        int turnsWhileReading = 0;
+        QTimer everyTurn;
+        connect(&everyTurn, &QTimer::timeout, [&] {
+            const window_PDFView* view = window_PDFView::Existing();
+            if (view && view->WinPreviewControl1()->document()->status() != QPdfDocument::Status::Ready)
+                ++turnsWhileReading;
+        });
+        everyTurn.start(0);
+        Watcher watch(window);
+        QVERIFY(watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem("ExporttoPDFAll")); }));
+        everyTurn.stop();
+
+        qInfo("%d turns while the preview read its pages", turnsWhileReading);
+        QVERIFY(turnsWhileReading > 0);
+        const window_PDFView* view = window_PDFView::Existing();
+        QVERIFY(view && view->isVisible());
+        const QPdfDocument* document = view->WinPreviewControl1()->document();
+        QCOMPARE(document->status(), QPdfDocument::Status::Ready);
+        QVERIFY(document->pageCount() > 100);
+        QCOMPARE(document->pageCount(), ReadPdf(path).size());
+        checkTheLoopTurned(watch, 1);
+    }
+
+    // A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP)
+    // during a backup: the copy is cancelled, with nothing left beside the
+    // chosen file, and the program closes as usual.
+    void signal_duringBackup_cancelsThenCloses_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void signal_duringBackup_cancelsThenCloses()
+    {
+        QFETCH(int, signal);
+        QVERIFY(NoteStore::Rewrite(DatabasePath(), MakeNotes(3)));
+        const QString backup = out.filePath("Notes.sqlite");
+        const QByteArray old("the backup as it was\n");
+        WriteBytes(backup, old);
+        QProcess program;
+        program.setChildProcessModifier([] {
+            // As a shell starts it, whatever this test process ignores.
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(number, SIG_DFL);
+        });
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath("program_child"), {backup});
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        QByteArray output;
+        while (!output.contains("copying") && program.waitForReadyRead(30000))
+            output += program.readAllStandardOutput();
+        QVERIFY2(output.contains("copying"), output.constData());
+
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(ReadBytes(backup), old);
+        QCOMPARE(FilesIn(out.path()), QStringList{"Notes.sqlite"});
+        const NoteStore::LoadResult saved = NoteStore::Load(DatabasePath());
+        QCOMPARE(saved.notes.size(), 3);
+        QCOMPARE(saved.notes.first()->Title, QStringLiteral("Changed before the close"));
+        QCOMPARE(ReadBytes(SettingsPath()), QByteArray("Signalled\n"));
+        QCOMPARE(FilesIn(DataFolderPath()), QStringList({"Notes.sqlite", "PellomirSettings.txt"}));
+    }
+
+    // File > Exit during long work cancels it as Cancel does, then closes
+    // the program as usual. Last here: once the program has closed, no loop
+    // turns in this process any more.
+    void exit_duringLongWork_cancelsThenCloses_data() { AddCloseDuringWorkCases(); }
+
+    void exit_duringLongWork_cancelsThenCloses()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, file);
+        CheckCloseDuringWork(item, file, [this] { window->FileQuit()->trigger(); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TopLevelWindows.h"
 #include "widgets/Appearance.h"
+#include "widgets/BusyWork.h"
 #include "widgets/Dialogs.h"
 
 #include <QAction>
@@ -18,11 +19,14 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace TestSupport;
@@ -98,6 +102,21 @@ void iconify(const QWidget* window)
     xcb_flush(c);
 }
 
+// What a window manager sends when the user clicks a window's close button.
+void askToClose(const QWidget* window)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window->winId();
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection(), false, window->winId(), XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection());
+}
+
 QWidget* shown(QWidget* window)
 {
     if (!window->isVisible())
@@ -129,6 +148,8 @@ QWidget* open(const QString& window)
 // the decorations they ask for and where they open. Runs in its own Xvfb.
 class tst_x11_windows : public QObject {
     Q_OBJECT
+
+    MainWindowFixture fixture;
 
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
@@ -282,6 +303,55 @@ private slots:
         QTRY_VERIFY(viewable(shownWindow));
         QVERIFY(!shownWindow->isMinimized());
         QCOMPARE(serverGeometry(shownWindow), place);
+    }
+
+    // The progress window is a dialog of the main window, which a taskbar
+    // lists once, centred over it wherever it stands, with a title bar and a
+    // border only.
+    void progressWindow_standsOverTheMainWindow()
+    {
+        QWidget* main = open("main window");
+        main->move(120, 60);
+        QTRY_COMPARE(serverGeometry(main).topLeft(), main->geometry().topLeft());
+        std::atomic<bool> seen{false};
+        QRect where;
+        QList<quint32> transientFor;
+        QList<quint32> hints;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            const auto windows = TopLevelWindows<ProgressWindow>();
+            if (seen || windows.isEmpty() || !windows.first()->windowHandle()->isExposed())
+                return;
+            where = serverGeometry(windows.first());
+            transientFor = cardinals(serverProperty(windows.first(), "WM_TRANSIENT_FOR"));
+            hints = cardinals(serverProperty(windows.first(), "_MOTIF_WM_HINTS"));
+            seen = true;
+        });
+        look.start(10);
+        WorkProgress progress;
+        progress.Begin(BusyWork::BytesCopied);
+        BusyWork::Run(progress, [&] {
+            for (int waited = 0; !seen && waited < 20000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+        QVERIFY(seen);
+        QCOMPARE(where.center(), serverGeometry(main).center());
+        QCOMPARE(transientFor, QList<quint32>{quint32(main->winId())});
+        QCOMPARE(hints, (QList<quint32>{3, 4, 2 | 8, 0, 0}));
+    }
+
+    // The close button of the main window during long work: the work is
+    // cancelled and the program closes as usual. Last here: once the program
+    // has closed, no loop turns in this process any more.
+    void closeButton_duringLongWork_cancelsThenCloses_data() { AddCloseDuringWorkCases(); }
+
+    void closeButton_duringLongWork_cancelsThenCloses()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, file);
+        fixture.Reset();
+        shown(fixture.window);
+        fixture.CheckCloseDuringWork(item, file, [this] { askToClose(fixture.window); });
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 class NotesWindow;
 class ScriptedDialogs;
 
@@ -22,7 +24,18 @@ struct MainWindowFixture {
     QTemporaryDir out;
 
     void Reset();
+
+    // Runs the menu command `item` from the event loop, which writes `file`
+    // in `out` over an older one, holds its work once it writes and then asks
+    // to close through `close`, as a user or the session would. Checks that
+    // the work was cancelled, with the older file left as it was and nothing
+    // beside it, and that the program then closed as usual, with exit code 0,
+    // saving the items and the report name. The main window is gone after.
+    void CheckCloseDuringWork(const QString& item, const QString& file, const std::function<void()>& close);
 };
+
+// The cases of CheckCloseDuringWork: an export and a backup.
+void AddCloseDuringWorkCases();
 }
 
 // Tests of the whole program: a real App with the main window attached.
