@@ -196,7 +196,7 @@ std::unique_ptr<QPrinter> openDevice(const QString& path)
 
 void writeReport(const QString& path, const QList<ReportRow>& rows)
 {
-    if (!PrintReport(*openDevice(path), ReportName, rows))
+    if (!WritePrintedReport(*openDevice(path), ReportName, rows))
         std::exit(1);
 }
 #else

@@ -129,8 +129,8 @@ void PrintReports(const ReportInput& input)
     if (!printer)
         return;
     // Painting on a printer away from the user-interface thread is supported.
-    const auto printed =
-        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
+    const auto printed = ReportWork::WriteRows(
+        progress, [&] { return WritePrintedReport(*printer, input.Name, result.rows, &progress); });
     if (!printed && !progress.Cancelled())
         ShowMessage(QStringLiteral("Print failed: ") + printed.error().message);
 }
