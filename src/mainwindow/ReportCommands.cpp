@@ -92,7 +92,7 @@ ReportInput NotesWindow::CurrentReportInput() const
 {
     // No data folder: the writer's connection then fails with its own message.
     const auto database = App::Instance().SQLiteFile();
-    return {database ? *database : QString(), sql, m_txtName->text()};
+    return {.DatabasePath = database ? *database : QString(), .Sql = sql, .Name = m_txtName->text()};
 }
 
 void NotesWindow::PrintReports()

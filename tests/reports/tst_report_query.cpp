@@ -59,7 +59,8 @@ private slots:
                             "INSERT INTO Note VALUES (0, 7, 'first', '', 3, 150, '', '', '', '')",
                             "INSERT INTO Note VALUES (-1, 2, 'before first', NULL, -4, -5, NULL, NULL, NULL, NULL)",
                             "INSERT INTO Note VALUES (0, 4, 'second, same priority', 'x', 1, 0, '', '', '', '')"});
-        const ReportRows result = ReadReportRows({database(), all(), QStringLiteral("name")});
+        const ReportRows result =
+            ReadReportRows({.DatabasePath = database(), .Sql = all(), .Name = QStringLiteral("name")});
         QCOMPARE(result.status, ReportRows::Status::Read);
         QStringList titles;
         for (const ReportRow& row : result.rows)
@@ -79,7 +80,7 @@ private slots:
     void category_selectsOnlyItsRows()
     {
         QVERIFY(NoteStore::Rewrite(database(), MakeNotes(10)));
-        const ReportRows result = ReadReportRows({database(), *ReportQueryText(3), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = *ReportQueryText(3)});
         QCOMPARE(result.rows.size(), 2);
         for (const ReportRow& row : result.rows)
             QCOMPARE(row.Category, 3);
@@ -94,7 +95,7 @@ private slots:
         QFETCH(QString, message);
         if (!setup.isEmpty())
             RunSql(database(), setup);
-        const ReportRows result = ReadReportRows({database(), sql, QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = sql});
         QVERIFY(result.status != ReportRows::Status::Read);
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
@@ -130,7 +131,7 @@ private slots:
             MakePipe(database() + "-wal");
         NoteStore::LoadLimits limits;
         limits.steps = 1'000'000;
-        const ReportRows result = ReadReportRows({database(), all(), QString()}, nullptr, limits);
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()}, nullptr, limits);
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
     }
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(files.size(), walBeside ? 3 : 1);
         const QByteArray before = ReadBytes(database()) + ReadBytes(database() + "-wal");
 
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.error, QString());
         QCOMPARE(result.status, ReportRows::Status::Read);
         QCOMPARE(result.rows.size(), walBeside ? 41 : 40);
@@ -202,7 +203,7 @@ private slots:
         ReportRows result;
         {
             const FileSizeLimit limit(1 << 20);
-            result = ReadReportRows({database(), sql, QString()}, nullptr, limits);
+            result = ReadReportRows({.DatabasePath = database(), .Sql = sql}, nullptr, limits);
         }
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
@@ -236,7 +237,7 @@ private slots:
         setup << QString("INSERT INTO %1 (Priority, Title) VALUES (1, 'a'), (0, 'b'), (1, 'c'), (0, 'd'), (1, 'e')")
                      .arg(into);
         RunSql(database(), setup);
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.error, QString());
         QStringList titles;
         for (const ReportRow& row : result.rows)
@@ -271,7 +272,7 @@ private slots:
                             "INSERT INTO Note (Priority, Title) VALUES (2, 'last')"});
         QCOMPARE(NoteStore::Load(database(), QString(), nullptr, limits).status, NoteStore::LoadResult::Status::Loaded);
 
-        const ReportRows result = ReadReportRows({database(), all(), QString()}, nullptr, limits);
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()}, nullptr, limits);
         QCOMPARE(result.error, QString());
         QStringList titles;
         for (const ReportRow& row : result.rows)
@@ -288,7 +289,7 @@ private slots:
         for (qsizetype i = bytes.size() / 2; i < bytes.size(); ++i)
             bytes[i] = char(0xA5);
         WriteBytes(database(), bytes);
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.status, ReportRows::Status::QueryFailed);
         QVERIFY(result.Message().startsWith(QStringLiteral("Query failed: ")));
         QVERIFY(result.rows.isEmpty());
