@@ -1,6 +1,7 @@
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
 #include "reports/ReportQuery.h"
+#include "support/HostileTableRows.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
@@ -10,8 +11,6 @@
 #include <QTest>
 
 using namespace TestSupport;
-
-Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 // The query every report runs, read through the writers' own connection.
 class tst_report_query : public QObject {
@@ -170,21 +169,8 @@ private slots:
     // a temporary file would fail on the disk instead.
     void hostileFile_stopsWithinBounds_data()
     {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("sorted");
-        QTest::addColumn<NoteStore::LoadLimits>("limits");
-        QTest::addColumn<QString>("message");
-        NoteStore::LoadLimits limits;
-        limits.rows = 1000;
-        limits.textChars = 1'000'000;
-        limits.steps = 1'000'000;
-        QTest::newRow("endless rows") << "x" << false << limits
-                                      << "Query failed: table Note holds more than 1000 rows, too many to load";
-        QTest::newRow("endless long texts")
-            << "printf('%.*c', 100000, 'x')" << false << limits
-            << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
-        QTest::newRow("endless, sorted by priority")
-            << "x" << true << limits << "Query failed: the query ran too long and was stopped";
+        AddHostileTableRows("sorted", false, "endless, sorted by priority", true);
+        NoteStore::LoadLimits limits = HostileTableLimits();
         limits.steps = 1'000'000'000;
         limits.queryMemory = 8 << 20;
         QTest::newRow("endless, sorted, memory bound")
