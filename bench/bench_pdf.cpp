@@ -8,6 +8,7 @@
 #include "core/Note.h"
 #include "reports/PageSurface.h"
 #include "reports/PdfReport.h"
+#include "reports/ReportLayout.h"
 
 #ifdef BENCH_PRINTED_REPORT
 #include "printing/PrintedReport.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr double Margin = 36;
+using namespace PageLayout;
 
 // One drawing step of the floor.
 struct Op {
@@ -59,8 +60,8 @@ class Planner {
 public:
     Planner(QPaintDevice& page, const TextMeasure& measure, const QString& name, bool fixedDates)
         : m_page(pageFont(), &page), m_measure(measure), m_name(name), m_fixedDates(fixedDates),
-          m_width(page.width() / pointScale(page)), m_L(m_page.TextHeight() + 4),
-          m_bottom(page.height() / pointScale(page) - Margin)
+          m_width(page.width() / pointScale(page)), m_lineHeight(m_page.TextHeight() + LineGap),
+          m_bottomLimit(page.height() / pointScale(page) - Margin)
     {
         startPage();
     }
@@ -68,64 +69,70 @@ public:
     void block(const ReportRow& row)
     {
         // As many lines as the layout keeps: those a page can show, and one more.
-        const int lines = int(std::ceil((m_bottom + Margin) / m_measure.TextHeight())) + 1;
-        const auto details = m_measure.Wrap(row.Details, m_width - 72, lines);
-        const double D = std::max(m_L, details->lineCount() * m_measure.TextHeight());
-        if (m_y + D + 4 * m_L > m_bottom)
+        const int lines = int(std::ceil((m_bottomLimit + Margin) / m_measure.TextHeight())) + 1;
+        const auto details = m_measure.Wrap(row.Details, m_width - DetailsInset, lines);
+        const double detailsHeight = std::max(m_lineHeight, details->lineCount() * m_measure.TextHeight());
+        if (m_currentY + BlockHeight(m_lineHeight, detailsHeight) > m_bottomLimit)
             startPage();
-        const double y1 = m_y;
+        const double line1 = m_currentY;
         const QString priority = QString::number(row.Priority);
-        const double c = value(priority, label("Pri:", Margin, y1), y1) + W(priority) + 16;
-        value(NoteCodes::CategoryName(row.Category), label("Cat:", c, y1), y1);
-        value(row.Title, label("Title:", 286, y1), y1);
+        const double categoryX =
+            value(priority, label("Pri:", Margin, line1), line1) + TextWidth(priority) + CategoryGap;
+        value(NoteCodes::CategoryName(row.Category), label("Cat:", categoryX, line1), line1);
+        value(row.Title, label("Title:", TitleX, line1), line1);
         const QString text = details->text();
         for (int i = 0; i < details->lineCount(); ++i) {
             const QTextLine line = details->lineAt(i);
             QString piece = text.mid(line.textStart(), line.textLength());
             if (piece.endsWith(QChar::LineSeparator))
                 piece.chop(1);
-            m_plan.back().push_back({Op::Plain, QPointF(Margin + line.x(), y1 + m_L + line.y()), piece});
+            m_plan.back().push_back(
+                {.kind = Op::Plain, .at = QPointF(Margin + line.x(), line1 + m_lineHeight + line.y()), .text = piece});
         }
-        const double y3 = y1 + m_L + D;
-        value(NoteCodes::StageName(row.Stage), label("Stage:", Margin, y3), y3);
-        value(QString::number(row.Progress) + QLatin1Char('%'), label("Progress:", 156, y3), y3);
-        value(row.EntryDate, label("Entry:", 316, y3), y3);
-        value(row.DueDate, label("Due:", 466, y3), y3);
-        const double y4 = y3 + m_L;
-        const double started = label("Started:", Margin, y4);
-        value(row.StartedDate, m_fixedDates ? 106 : started, y4);
-        const double completed = label("Completed:", 256, y4);
-        value(row.CompletionDate, m_fixedDates ? 346 : completed, y4);
-        m_plan.back().push_back({Op::ThinRule, QPointF(Margin, y4 + m_L), {}, m_width - Margin});
-        m_y = y4 + 2 * m_L;
+        const double line3 = line1 + m_lineHeight + detailsHeight;
+        value(NoteCodes::StageName(row.Stage), label("Stage:", Margin, line3), line3);
+        value(QString::number(row.Progress) + QLatin1Char('%'), label("Progress:", ProgressX, line3), line3);
+        value(row.EntryDate, label("Entry:", EntryX, line3), line3);
+        value(row.DueDate, label("Due:", DueX, line3), line3);
+        const double line4 = line3 + m_lineHeight;
+        const double started = label("Started:", Margin, line4);
+        value(row.StartedDate, m_fixedDates ? FixedStartedX : started, line4);
+        const double completed = label("Completed:", CompletedX, line4);
+        value(row.CompletionDate, m_fixedDates ? FixedCompletionX : completed, line4);
+        m_plan.back().push_back(
+            {.kind = Op::ThinRule, .at = QPointF(Margin, line4 + m_lineHeight), .text = {}, .endX = m_width - Margin});
+        m_currentY = line4 + 2 * m_lineHeight;
     }
 
     Plan take() { return std::move(m_plan); }
 
 private:
-    double W(const QString& text) const { return m_measure.StringWidth(text); }
+    double TextWidth(const QString& text) const { return m_measure.StringWidth(text); }
 
     void startPage()
     {
         m_plan.emplace_back();
         std::vector<Op>& ops = m_plan.back();
         const QString number = QStringLiteral("Page ") + QString::number(m_plan.size());
-        ops.push_back({Op::Bold, QPointF(Margin, Margin), m_name + QStringLiteral(" Progress Report")});
-        ops.push_back({Op::Rule, QPointF(Margin, Margin + m_L), {}, m_width - Margin});
-        ops.push_back({Op::Plain, QPointF(m_width - Margin - m_page.StringWidth(number), Margin), number});
-        m_y = Margin + 2 * m_L;
+        ops.push_back(
+            {.kind = Op::Bold, .at = QPointF(Margin, Margin), .text = m_name + QStringLiteral(" Progress Report")});
+        ops.push_back(
+            {.kind = Op::Rule, .at = QPointF(Margin, Margin + m_lineHeight), .text = {}, .endX = m_width - Margin});
+        ops.push_back(
+            {.kind = Op::Plain, .at = QPointF(m_width - Margin - m_page.StringWidth(number), Margin), .text = number});
+        m_currentY = Margin + 2 * m_lineHeight;
     }
 
     double label(const char* text, double x, double y)
     {
         const QString label = QString::fromLatin1(text);
-        m_plan.back().push_back({Op::Bold, QPointF(x, y), label});
-        return x + W(label) + 8;
+        m_plan.back().push_back({.kind = Op::Bold, .at = QPointF(x, y), .text = label});
+        return x + TextWidth(label) + LabelGap;
     }
 
     double value(const QString& text, double x, double y)
     {
-        m_plan.back().push_back({Op::Plain, QPointF(x, y), text});
+        m_plan.back().push_back({.kind = Op::Plain, .at = QPointF(x, y), .text = text});
         return x;
     }
 
@@ -133,8 +140,8 @@ private:
     const TextMeasure& m_measure;
     const QString m_name;
     const bool m_fixedDates;
-    const double m_width, m_L, m_bottom;
-    double m_y = 0;
+    const double m_width, m_lineHeight, m_bottomLimit;
+    double m_currentY = 0;
     Plan m_plan;
 };
 
@@ -165,7 +172,7 @@ void drawPlan(QPagedPaintDevice& device, const Plan& plan)
                 break;
             case Op::ThinRule:
                 QPen pen = g.pen();
-                pen.setWidthF(0.5);
+                pen.setWidthF(BlockRuleWidth);
                 g.setPen(pen);
                 g.drawLine(op.at, QPointF(op.endX, op.at.y()));
                 pen.setWidthF(1);
@@ -196,7 +203,7 @@ std::unique_ptr<QPrinter> openDevice(const QString& path)
 
 void writeReport(const QString& path, const QList<ReportRow>& rows)
 {
-    if (!PrintReport(*openDevice(path), ReportName, rows))
+    if (!WritePrintedReport(*openDevice(path), ReportName, rows))
         std::exit(1);
 }
 #else

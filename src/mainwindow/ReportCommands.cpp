@@ -93,7 +93,7 @@ ReportInput NotesWindow::CurrentReportInput() const
 {
     // No data folder: the writer's connection then fails with its own message.
     const auto database = App::Instance().SQLiteFile();
-    return {database ? *database : QString(), sql, m_txtName->text()};
+    return {.DatabasePath = database ? *database : QString(), .Sql = sql, .Name = m_txtName->text()};
 }
 
 void NotesWindow::PrintReports()
@@ -130,8 +130,8 @@ void PrintReports(const ReportInput& input)
     if (!printer)
         return;
     // Painting on a printer away from the user-interface thread is supported.
-    const auto printed =
-        ReportWork::WriteRows(progress, [&] { return PrintReport(*printer, input.Name, result.rows, &progress); });
+    const auto printed = ReportWork::WriteRows(
+        progress, [&] { return WritePrintedReport(*printer, input.Name, result.rows, &progress); });
     if (!printed && !progress.Cancelled())
         ShowMessage(QStringLiteral("Print failed: ") + printed.error().message);
 }

@@ -63,7 +63,8 @@ Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<Rep
 
 }
 
-Result<void> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows, WorkProgress* progress)
+Result<void> WritePrintedReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                                WorkProgress* progress)
 {
     // The layout's margins are measured from the paper's edges.
     printer.setFullPage(true);

@@ -8,5 +8,5 @@ class WorkProgress;
 
 // Prints the rows on the whole page of printer, counting them into progress
 // when given. Returns the reason when it failed or was cancelled.
-Result<void> PrintReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
-                         WorkProgress* progress = nullptr);
+Result<void> WritePrintedReport(QPrinter& printer, const QString& name, const QList<ReportRow>& rows,
+                                WorkProgress* progress = nullptr);

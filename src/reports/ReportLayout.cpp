@@ -9,11 +9,7 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-
-constexpr double Margin = 36;
-
-}
+using namespace PageLayout;
 
 QString ReportTitle(const QString& name)
 {
@@ -26,13 +22,13 @@ void PrintHeader(PageSurface& g, const QString& name, qint64 page, double margin
     g.DrawText(ReportTitle(name), margin, margin);
     g.SetBold(false);
     const double h = g.TextHeight();
-    g.DrawLine(margin, margin + h + 4, g.Width() - margin, margin + h + 4);
+    g.DrawLine(margin, margin + h + LineGap, g.Width() - margin, margin + h + LineGap);
     const QString number = QStringLiteral("Page ") + QString::number(page);
     g.DrawText(number, (g.Width() - margin) - g.Measure().StringWidth(number), margin);
 }
 
 ReportLayout::ReportLayout(PageSurface& page, const TextMeasure& measure, const QString& name, DatePlacement dates)
-    : m_page(page), m_measure(measure), m_name(name), m_dates(dates), m_lineHeight(page.TextHeight() + 4),
+    : m_page(page), m_measure(measure), m_name(name), m_dates(dates), m_lineHeight(page.TextHeight() + LineGap),
       m_bottomLimit(page.Height() - Margin),
       // Lines of details past the paper's height are never seen; one more
       // still makes the block taller than any page, as the whole text would.
@@ -45,10 +41,10 @@ void ReportLayout::StartPage()
 {
     ++m_pageNumber;
     PrintHeader(m_page, m_name, m_pageNumber, Margin);
-    m_y = Margin + 2 * m_lineHeight;
+    m_currentY = Margin + 2 * m_lineHeight;
 }
 
-double ReportLayout::W(const QString& text) const
+double ReportLayout::TextWidth(const QString& text) const
 {
     return m_measure.StringWidth(text);
 }
@@ -58,51 +54,50 @@ double ReportLayout::DrawLabel(const QString& label, double x, double y)
     m_page.SetBold(true);
     m_page.DrawText(label, x, y);
     m_page.SetBold(false);
-    return x + W(label) + 8;
+    return x + TextWidth(label) + LabelGap;
 }
 
 void ReportLayout::DrawRecordBlock(const ReportRow& row)
 {
-    const double L = m_lineHeight;
     // Laid out once on the measuring surface and drawn as measured.
-    const auto details = m_measure.Wrap(row.Details, m_page.Width() - 72, m_detailLines);
-    const double D = std::max(L, details->lineCount() * m_measure.TextHeight());
+    const auto details = m_measure.Wrap(row.Details, m_page.Width() - DetailsInset, m_detailLines);
+    const double detailsHeight = std::max(m_lineHeight, details->lineCount() * m_measure.TextHeight());
     // Strictly greater: a block that ends exactly on the limit stays.
-    if (m_y + ((L + D) + 2 * L) + L > m_bottomLimit) {
+    if (m_currentY + BlockHeight(m_lineHeight, detailsHeight) > m_bottomLimit) {
         m_page.NextPage();
         StartPage();
     }
 
-    const double y1 = m_y;
+    const double line1 = m_currentY;
     const QString priority = QString::number(row.Priority);
-    const double p = DrawLabel(QStringLiteral("Pri:"), Margin, y1);
-    m_page.DrawText(priority, p, y1);
-    const double c = p + W(priority) + 16;
-    m_page.DrawText(NoteCodes::CategoryName(row.Category), DrawLabel(QStringLiteral("Cat:"), c, y1), y1);
-    m_page.DrawText(row.Title, DrawLabel(QStringLiteral("Title:"), 286, y1), y1);
+    const double priorityX = DrawLabel(QStringLiteral("Pri:"), Margin, line1);
+    m_page.DrawText(priority, priorityX, line1);
+    const double categoryX = priorityX + TextWidth(priority) + CategoryGap;
+    m_page.DrawText(NoteCodes::CategoryName(row.Category), DrawLabel(QStringLiteral("Cat:"), categoryX, line1), line1);
+    m_page.DrawText(row.Title, DrawLabel(QStringLiteral("Title:"), TitleX, line1), line1);
 
-    m_page.DrawLayout(*details, Margin, y1 + L);
+    m_page.DrawLayout(*details, Margin, line1 + m_lineHeight);
 
-    const double y3 = (y1 + L) + D;
-    m_page.DrawText(NoteCodes::StageName(row.Stage), DrawLabel(QStringLiteral("Stage:"), Margin, y3), y3);
-    m_page.DrawText(QString::number(row.Progress) + QLatin1Char('%'), DrawLabel(QStringLiteral("Progress:"), 156, y3),
-                    y3);
-    m_page.DrawText(row.EntryDate, DrawLabel(QStringLiteral("Entry:"), 316, y3), y3);
-    m_page.DrawText(row.DueDate, DrawLabel(QStringLiteral("Due:"), 466, y3), y3);
+    const double line3 = (line1 + m_lineHeight) + detailsHeight;
+    m_page.DrawText(NoteCodes::StageName(row.Stage), DrawLabel(QStringLiteral("Stage:"), Margin, line3), line3);
+    m_page.DrawText(QString::number(row.Progress) + QLatin1Char('%'),
+                    DrawLabel(QStringLiteral("Progress:"), ProgressX, line3), line3);
+    m_page.DrawText(row.EntryDate, DrawLabel(QStringLiteral("Entry:"), EntryX, line3), line3);
+    m_page.DrawText(row.DueDate, DrawLabel(QStringLiteral("Due:"), DueX, line3), line3);
 
-    const double y4 = y3 + L;
+    const double line4 = line3 + m_lineHeight;
     const bool fixed = m_dates == DatePlacement::Fixed;
-    const double started = DrawLabel(QStringLiteral("Started:"), Margin, y4);
-    m_page.DrawText(row.StartedDate, fixed ? 106 : started, y4);
-    const double completed = DrawLabel(QStringLiteral("Completed:"), 256, y4);
-    m_page.DrawText(row.CompletionDate, fixed ? 346 : completed, y4);
+    const double started = DrawLabel(QStringLiteral("Started:"), Margin, line4);
+    m_page.DrawText(row.StartedDate, fixed ? FixedStartedX : started, line4);
+    const double completed = DrawLabel(QStringLiteral("Completed:"), CompletedX, line4);
+    m_page.DrawText(row.CompletionDate, fixed ? FixedCompletionX : completed, line4);
 
-    const double y5 = y4 + L;
+    const double rule = line4 + m_lineHeight;
     const double pen = m_page.PenWidth();
-    m_page.SetPenWidth(0.5);
-    m_page.DrawLine(Margin, y5, m_page.Width() - Margin, y5);
+    m_page.SetPenWidth(BlockRuleWidth);
+    m_page.DrawLine(Margin, rule, m_page.Width() - Margin, rule);
     m_page.SetPenWidth(pen);
-    m_y = y5 + L;
+    m_currentY = rule + m_lineHeight;
 }
 
 Result<void> DrawReport(QPagedPaintDevice& device, const QString& name, const QList<ReportRow>& rows,

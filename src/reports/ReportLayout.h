@@ -17,9 +17,45 @@ QString ReportTitle(const QString& name);
 // margin, a rule under it and "Page N" ending at the right margin.
 void PrintHeader(PageSurface& g, const QString& name, qint64 page, double margin);
 
+// The page's fixed places and gaps, in points from the page's left and top
+// edges.
+namespace PageLayout {
+
+// Of the header's title, of each line's first item, and of the bottom limit
+// from the page's bottom edge; the rules run from it to the page width less it.
+inline constexpr double Margin = 36;
+// Added to the text height to give the line height.
+inline constexpr double LineGap = 4;
+// Between a label and its value.
+inline constexpr double LabelGap = 8;
+// Between the priority value and the label "Cat:".
+inline constexpr double CategoryGap = 16;
+// The details wrap at the page width less both margins.
+inline constexpr double DetailsInset = 2 * Margin;
+// The labels that stand at a fixed x.
+inline constexpr double TitleX = 286;
+inline constexpr double ProgressX = 156;
+inline constexpr double EntryX = 316;
+inline constexpr double DueX = 466;
+inline constexpr double CompletedX = 256;
+// The started and completion dates of the printed report.
+inline constexpr double FixedStartedX = 106;
+inline constexpr double FixedCompletionX = 346;
+// The pen of the rule under a record block.
+inline constexpr double BlockRuleWidth = 0.5;
+
+// The height a record block takes: lines 1, 3 and 4, the details, and the
+// line below its rule. The page-break test adds it to the current y.
+inline double BlockHeight(double lineHeight, double detailsHeight)
+{
+    return ((lineHeight + detailsHeight) + 2 * lineHeight) + lineHeight;
+}
+
+}
+
 // Where line 4 puts the started and completion dates.
 enum class DatePlacement {
-    Fixed,      // the printed report: at x 106 and 346
+    Fixed,      // the printed report: at FixedStartedX and FixedCompletionX
     AfterLabel, // the PDF report: right after their labels
 };
 
@@ -36,7 +72,8 @@ private:
     void StartPage();
     // Draws a label in bold; returns the x of the value that follows it.
     double DrawLabel(const QString& label, double x, double y);
-    double W(const QString& text) const;
+    // The width of text on the measuring surface, in plain type.
+    double TextWidth(const QString& text) const;
 
     PageSurface& m_page;
     const TextMeasure& m_measure;
@@ -46,7 +83,7 @@ private:
     const double m_bottomLimit;
     const int m_detailLines;
     qint64 m_pageNumber = 0;
-    double m_y = 0;
+    double m_currentY = 0; // the baseline of the next block's first line
 };
 
 // Draws the whole report on a printer or PDF writer, measuring on the page

@@ -63,12 +63,17 @@ namespace {
 
 ReportRow readRow(const SqliteStatement& q, const NoteStore::ItemColumns& at)
 {
-    return {q.columnInt64(at.Priority),     q.columnInt64(at.Category), q.columnText(at.Title),
-            q.columnText(at.Details),       q.columnInt64(at.Stage),    q.columnInt64(at.Progress),
-            q.columnText(at.EntryDate),     q.columnText(at.DueDate),   q.columnText(at.StartedDate),
-            q.columnText(at.CompletionDate)};
+    return {.Priority = q.columnInt64(at.Priority),
+            .Category = q.columnInt64(at.Category),
+            .Title = q.columnText(at.Title),
+            .Details = q.columnText(at.Details),
+            .Stage = q.columnInt64(at.Stage),
+            .Progress = q.columnInt64(at.Progress),
+            .EntryDate = q.columnText(at.EntryDate),
+            .DueDate = q.columnText(at.DueDate),
+            .StartedDate = q.columnText(at.StartedDate),
+            .CompletionDate = q.columnText(at.CompletionDate)};
 }
-
 }
 
 ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, const NoteStore::LoadLimits& limits)

@@ -145,14 +145,17 @@ public:
     // The cell writers of an item's columns.
     void Number(Place at, qint64 value)
     {
-        Keep(worksheet_write_number(m_worksheet, at.row, at.column, double(value), m_body));
+        KeepFirstError(worksheet_write_number(m_worksheet, at.row, at.column, double(value), m_body));
     }
     void Text(Place at, const QString& text) { Text(at, text, m_body); }
     void WrappedText(Place at, const QString& text) { Text(at, text, m_wrapped); }
-    void Date(Place at, const QString& text) { Keep(WriteUSDate(m_worksheet, m_date, text, at.column, at.row)); }
+    void Date(Place at, const QString& text)
+    {
+        KeepFirstError(WriteUSDate(m_worksheet, m_date, text, at.column, at.row));
+    }
 
 private:
-    void Keep(int result)
+    void KeepFirstError(int result)
     {
         if (error == LXW_NO_ERROR)
             error = lxw_error(result);
@@ -164,7 +167,7 @@ private:
         const QString fitted = FitCellText(text, changes);
         if (!changes.isEmpty())
             changedCells << CellName(at.column, at.row) + u": "_s + changes.join(u"; "_s);
-        Keep(worksheet_write_string(m_worksheet, at.row, at.column, fitted.toUtf8().constData(), format));
+        KeepFirstError(worksheet_write_string(m_worksheet, at.row, at.column, fitted.toUtf8().constData(), format));
     }
 
     lxw_worksheet* m_worksheet;
@@ -211,7 +214,7 @@ bool ProgressSheet::Fill(lxw_workbook* workbook, const QString& name, const QLis
                          WorkProgress* progress)
 {
     for (lxw_col_t column = 0; column < Columns.size(); ++column)
-        Keep(worksheet_set_column(m_worksheet, column, column, Columns[column].width, nullptr));
+        KeepFirstError(worksheet_set_column(m_worksheet, column, column, Columns[column].width, nullptr));
     lxw_format* header = AddFormat(workbook, LXW_BORDER_THICK);
     format_set_bold(header);
     for (lxw_col_t column = 0; Columns[column].header; ++column)

@@ -2,6 +2,7 @@
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
+#include "support/HostileTableRows.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
 
@@ -17,8 +18,6 @@
 using namespace TestSupport;
 using Step = NoteStore::RewriteStep;
 using Status = NoteStore::LoadResult::Status;
-
-Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 class tst_note_store : public QObject {
     Q_OBJECT
@@ -365,26 +364,10 @@ private slots:
     }
 
     // A file of unknown origin cannot make the load grow or run without end.
-    // clang-format off
     void load_hostileDatabase_stopsWithMessage_data()
     {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("filter");
-        QTest::addColumn<NoteStore::LoadLimits>("limits");
-        QTest::addColumn<QString>("message");
-        NoteStore::LoadLimits limits;
-        limits.rows = 1000;
-        limits.textChars = 1'000'000;
-        limits.steps = 1'000'000;
-        QTest::newRow("endless rows") << "x" << "" << limits
-                                      << "Query failed: table Note holds more than 1000 rows, too many to load";
-        QTest::newRow("endless long texts")
-            << "printf('%.*c', 100000, 'x')" << "" << limits
-            << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
-        QTest::newRow("endless, no row ever") << "x" << "WHERE x < 0" << limits
-                                              << "Query failed: the query ran too long and was stopped";
+        AddHostileTableRows<QString>("filter", QString(), "endless, no row ever", QStringLiteral("WHERE x < 0"));
     }
-    // clang-format on
 
     void load_hostileDatabase_stopsWithMessage()
     {

@@ -15,7 +15,7 @@ class tst_printed_report_files : public ReportFilesTest {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        const auto printed = PrintReport(printer, QStringLiteral("R"), rows());
+        const auto printed = WritePrintedReport(printer, QStringLiteral("R"), rows());
         return printed ? std::nullopt : std::optional(printed.error().message);
     }
 };

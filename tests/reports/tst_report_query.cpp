@@ -1,6 +1,7 @@
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
 #include "reports/ReportQuery.h"
+#include "support/HostileTableRows.h"
 #include "support/ReportFailureRows.h"
 #include "support/StoreFixtures.h"
 #include "support/TestMain.h"
@@ -10,8 +11,6 @@
 #include <QTest>
 
 using namespace TestSupport;
-
-Q_DECLARE_METATYPE(NoteStore::LoadLimits)
 
 // The query every report runs, read through the writers' own connection.
 class tst_report_query : public QObject {
@@ -59,7 +58,8 @@ private slots:
                             "INSERT INTO Note VALUES (0, 7, 'first', '', 3, 150, '', '', '', '')",
                             "INSERT INTO Note VALUES (-1, 2, 'before first', NULL, -4, -5, NULL, NULL, NULL, NULL)",
                             "INSERT INTO Note VALUES (0, 4, 'second, same priority', 'x', 1, 0, '', '', '', '')"});
-        const ReportRows result = ReadReportRows({database(), all(), QStringLiteral("name")});
+        const ReportRows result =
+            ReadReportRows({.DatabasePath = database(), .Sql = all(), .Name = QStringLiteral("name")});
         QCOMPARE(result.status, ReportRows::Status::Read);
         QStringList titles;
         for (const ReportRow& row : result.rows)
@@ -79,7 +79,7 @@ private slots:
     void category_selectsOnlyItsRows()
     {
         QVERIFY(NoteStore::Rewrite(database(), MakeNotes(10)));
-        const ReportRows result = ReadReportRows({database(), *ReportQueryText(3), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = *ReportQueryText(3)});
         QCOMPARE(result.rows.size(), 2);
         for (const ReportRow& row : result.rows)
             QCOMPARE(row.Category, 3);
@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, message);
         if (!setup.isEmpty())
             RunSql(database(), setup);
-        const ReportRows result = ReadReportRows({database(), sql, QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = sql});
         QVERIFY(result.status != ReportRows::Status::Read);
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
@@ -130,7 +130,7 @@ private slots:
             MakePipe(database() + "-wal");
         NoteStore::LoadLimits limits;
         limits.steps = 1'000'000;
-        const ReportRows result = ReadReportRows({database(), all(), QString()}, nullptr, limits);
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()}, nullptr, limits);
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
     }
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(files.size(), walBeside ? 3 : 1);
         const QByteArray before = ReadBytes(database()) + ReadBytes(database() + "-wal");
 
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.error, QString());
         QCOMPARE(result.status, ReportRows::Status::Read);
         QCOMPARE(result.rows.size(), walBeside ? 41 : 40);
@@ -169,21 +169,8 @@ private slots:
     // a temporary file would fail on the disk instead.
     void hostileFile_stopsWithinBounds_data()
     {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("sorted");
-        QTest::addColumn<NoteStore::LoadLimits>("limits");
-        QTest::addColumn<QString>("message");
-        NoteStore::LoadLimits limits;
-        limits.rows = 1000;
-        limits.textChars = 1'000'000;
-        limits.steps = 1'000'000;
-        QTest::newRow("endless rows") << "x" << false << limits
-                                      << "Query failed: table Note holds more than 1000 rows, too many to load";
-        QTest::newRow("endless long texts")
-            << "printf('%.*c', 100000, 'x')" << false << limits
-            << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
-        QTest::newRow("endless, sorted by priority")
-            << "x" << true << limits << "Query failed: the query ran too long and was stopped";
+        AddHostileTableRows("sorted", false, "endless, sorted by priority", true);
+        NoteStore::LoadLimits limits = HostileTableLimits();
         limits.steps = 1'000'000'000;
         limits.queryMemory = 8 << 20;
         QTest::newRow("endless, sorted, memory bound")
@@ -202,7 +189,7 @@ private slots:
         ReportRows result;
         {
             const FileSizeLimit limit(1 << 20);
-            result = ReadReportRows({database(), sql, QString()}, nullptr, limits);
+            result = ReadReportRows({.DatabasePath = database(), .Sql = sql}, nullptr, limits);
         }
         QVERIFY(result.rows.isEmpty());
         QCOMPARE(result.Message(), message);
@@ -236,7 +223,7 @@ private slots:
         setup << QString("INSERT INTO %1 (Priority, Title) VALUES (1, 'a'), (0, 'b'), (1, 'c'), (0, 'd'), (1, 'e')")
                      .arg(into);
         RunSql(database(), setup);
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.error, QString());
         QStringList titles;
         for (const ReportRow& row : result.rows)
@@ -271,7 +258,7 @@ private slots:
                             "INSERT INTO Note (Priority, Title) VALUES (2, 'last')"});
         QCOMPARE(NoteStore::Load(database(), QString(), nullptr, limits).status, NoteStore::LoadResult::Status::Loaded);
 
-        const ReportRows result = ReadReportRows({database(), all(), QString()}, nullptr, limits);
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()}, nullptr, limits);
         QCOMPARE(result.error, QString());
         QStringList titles;
         for (const ReportRow& row : result.rows)
@@ -288,7 +275,7 @@ private slots:
         for (qsizetype i = bytes.size() / 2; i < bytes.size(); ++i)
             bytes[i] = char(0xA5);
         WriteBytes(database(), bytes);
-        const ReportRows result = ReadReportRows({database(), all(), QString()});
+        const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.status, ReportRows::Status::QueryFailed);
         QVERIFY(result.Message().startsWith(QStringLiteral("Query failed: ")));
         QVERIFY(result.rows.isEmpty());

@@ -13,6 +13,6 @@ protected:
     Result<void> write(const QString& path, const QString& name, const QList<ReportRow>& rows,
                        const QPageSize& paper) override
     {
-        return PrintReport(*TestSupport::PdfPrinter(path, paper), name, rows);
+        return WritePrintedReport(*TestSupport::PdfPrinter(path, paper), name, rows);
     }
 };

@@ -25,7 +25,7 @@ bool write(const QByteArray& kind, const QString& path, const QList<ReportRow>& 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return bool(PrintReport(printer, name, rows));
+    return bool(WritePrintedReport(printer, name, rows));
 }
 
 }
