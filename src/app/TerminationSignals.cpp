@@ -15,7 +15,7 @@ constexpr std::array Handled{SIGTERM, SIGINT, SIGHUP};
 // Written by the handler, read by the notifier.
 std::array<int, 2> sockets{-1, -1};
 
-void writeByte(int)
+void WriteByte(int)
 {
     const int saved = errno;
     const char byte = 1;
@@ -31,9 +31,9 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sockets.data()) != 0)
         return;
     m_notifier = new QSocketNotifier(sockets[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readBytes);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::ReadBytes);
     struct sigaction action {};
-    action.sa_handler = writeByte;
+    action.sa_handler = WriteByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int number : Handled) {
@@ -49,7 +49,7 @@ TerminationSignals::~TerminationSignals()
         return;
     for (const int number : Handled) {
         struct sigaction current {};
-        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == writeByte)
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler == WriteByte)
             std::signal(number, SIG_DFL);
     }
     delete m_notifier;
@@ -59,7 +59,7 @@ TerminationSignals::~TerminationSignals()
     }
 }
 
-void TerminationSignals::readBytes()
+void TerminationSignals::ReadBytes()
 {
     std::array<char, 64> bytes;
     while (::read(sockets[1], bytes.data(), bytes.size()) > 0) {

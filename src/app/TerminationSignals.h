@@ -21,7 +21,7 @@ signals:
     void Received();
 
 private:
-    void readBytes();
+    void ReadBytes();
 
     QSocketNotifier* m_notifier = nullptr;
 };

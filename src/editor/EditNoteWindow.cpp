@@ -30,12 +30,12 @@ const QColor CancelColor(0xFF, 0x80, 0x80);
 
 // Drop-down rows hold indexes 0 to count - 1; a stored value outside them
 // is shown as the nearest row, so a row is always selected.
-int nearestRow(qint64 value, const QComboBox* list)
+int NearestRow(qint64 value, const QComboBox* list)
 {
     return int(std::clamp<qint64>(value, 0, list->count() - 1));
 }
 
-QString today()
+QString Today()
 {
     return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
 }
@@ -49,7 +49,7 @@ constexpr qsizetype DetailsLimit = 1'000'000;
 // The details as the user sees and typed them. Plain text would turn no-break
 // spaces into spaces and line separators into line feeds; only the breaks the
 // area keeps between its paragraphs (and around pasted tables) become LF.
-QString detailsText(const QTextEdit& area)
+QString DetailsText(const QTextEdit& area)
 {
     QString text = area.document()->toRawText();
     for (QChar& c : text) {
@@ -218,18 +218,18 @@ NotePtr EditNoteWindow::CurrentNote()
 void EditNoteWindow::SetCurrentNote(NotePtr note)
 {
     if (note) {
-        m_popNotePriorityField->setCurrentIndex(nearestRow(note->Priority, m_popNotePriorityField));
+        m_popNotePriorityField->setCurrentIndex(NearestRow(note->Priority, m_popNotePriorityField));
         ShowText(m_NoteTitleField, m_title, note->Title);
         // Shortened details can't be edited: saving them would cut the item's text.
         const QString details = ShortenedText(note->Details, DetailsLineLimit, DetailsLimit);
         m_NoteDetailsArea->setPlainText(details);
         m_NoteDetailsArea->setReadOnly(details != note->Details);
-        m_details = {note->Details, detailsText(*m_NoteDetailsArea)};
+        m_details = {note->Details, DetailsText(*m_NoteDetailsArea)};
         ClearSegments();
         // A category without a segment leaves none selected; Save then keeps it.
         if (note->Category >= 0 && note->Category < m_NoteCategory->SegmentCount())
             m_NoteCategory->SelectSegment(int(note->Category));
-        m_popNoteStageField->setCurrentIndex(nearestRow(note->Stage, m_popNoteStageField));
+        m_popNoteStageField->setCurrentIndex(NearestRow(note->Stage, m_popNoteStageField));
         m_NoteProgressField->setText(QString::number(note->Progress));
         ShowText(m_NoteEntryDateField, m_entryDate, note->EntryDate);
         ShowText(m_NoteDueDateField, m_dueDate, note->DueDate);
@@ -242,7 +242,7 @@ void EditNoteWindow::SetCurrentNote(NotePtr note)
         m_NoteTitleField->setReadOnly(false);
         m_NoteDetailsArea->clear();
         m_NoteDetailsArea->setReadOnly(false);
-        m_NoteEntryDateField->setText(today());
+        m_NoteEntryDateField->setText(Today());
         m_NoteCategory->SelectSegment(1);
         m_popNotePriorityField->setCurrentIndex(0);
         m_popNoteStageField->setCurrentIndex(0);
@@ -350,7 +350,7 @@ void EditNoteWindow::btnSave_Pressed()
     // For an add the first read creates the item; the rest write into it.
     CurrentNote()->Priority = m_popNotePriorityField->currentIndex();
     CurrentNote()->Title = m_title.Saved(m_NoteTitleField->text());
-    CurrentNote()->Details = m_details.Saved(detailsText(*m_NoteDetailsArea));
+    CurrentNote()->Details = m_details.Saved(DetailsText(*m_NoteDetailsArea));
     CurrentNote()->Stage = m_popNoteStageField->currentIndex();
     CurrentNote()->Progress = Numbers::ToInt64(m_NoteProgressField->text());
     CurrentNote()->EntryDate = m_entryDate.Saved(m_NoteEntryDateField->text());

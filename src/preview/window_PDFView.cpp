@@ -25,7 +25,7 @@ const QString PagesRead = QStringLiteral("%1 of %2 pages read for the preview");
 // Reads the document for the window's thread; null when cancelled. The view
 // lays out every page by its size, which the document reads from the file
 // the first time it is asked: asked here, the sizes are at hand by then.
-std::unique_ptr<QPdfDocument> readDocument(const QString& file, WorkProgress& progress, QThread* windowThread)
+std::unique_ptr<QPdfDocument> ReadDocument(const QString& file, WorkProgress& progress, QThread* windowThread)
 {
     auto document = std::make_unique<QPdfDocument>();
     document->load(file);
@@ -120,7 +120,7 @@ bool window_PDFView::LoadPDF(const QString& file)
     WorkProgress progress;
     progress.Begin(PagesRead);
     std::unique_ptr<QPdfDocument> document =
-        BusyWork::Result(progress, [&, windowThread = thread()] { return readDocument(file, progress, windowThread); });
+        BusyWork::Result(progress, [&, windowThread = thread()] { return ReadDocument(file, progress, windowThread); });
     if (!document || !self)
         return false;
     document->setParent(this);

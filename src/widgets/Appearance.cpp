@@ -102,7 +102,7 @@ namespace {
 
 // The room for a row's text: the style draws it a pixel in from each side of
 // the edit field.
-int rowTextWidth(const QComboBox* list)
+int RowTextWidth(const QComboBox* list)
 {
     QStyleOptionComboBox option;
     option.initFrom(list);
@@ -133,7 +133,7 @@ void ShrinkFontToFit(QWidget* control, const QString& text, int width)
 
 void ShrinkFontToFit(QComboBox* list)
 {
-    const int width = rowTextWidth(list);
+    const int width = RowTextWidth(list);
     QList<TextWidth> rows;
     for (int row = 0; row < list->count(); ++row)
         rows.append({list->itemText(row), width});
@@ -153,7 +153,7 @@ void UseSmallestFontSize(const QList<QWidget*>& controls)
 }
 
 // A cut that never splits a surrogate pair.
-static QString head(QStringView text, qsizetype length)
+static QString Head(QStringView text, qsizetype length)
 {
     if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate())
         --length;
@@ -172,12 +172,12 @@ QString ShortenedText(const QString& text, qsizetype lineLimit, qsizetype totalL
             end = text.size();
         const QStringView line = QStringView(text).sliced(start, end - start);
         cut = cut || line.size() > lineLimit;
-        shown += line.size() > lineLimit ? head(line, lineLimit) : line.toString();
+        shown += line.size() > lineLimit ? Head(line, lineLimit) : line.toString();
         if (end < text.size())
             shown += u'\n';
         start = end + 1;
     }
     if (shown.size() > totalLimit)
-        return head(shown, totalLimit);
+        return Head(shown, totalLimit);
     return cut ? shown : text;
 }

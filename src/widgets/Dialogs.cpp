@@ -47,7 +47,7 @@ public:
     }
 };
 
-FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)
+FileRequest DesktopRequest(FileRequest::Kind kind, const FileType& type, const QString& suggestedName)
 {
     // Without the suffix a typed name would give a file that open dialogs filter out.
     const QString suffix = kind == FileRequest::Kind::Save ? type.DefaultSuffix() : QString();
@@ -55,7 +55,7 @@ FileRequest desktopRequest(FileRequest::Kind kind, const FileType& type, const Q
             suffix};
 }
 
-std::unique_ptr<Dialogs>& installed()
+std::unique_ptr<Dialogs>& Installed()
 {
     static std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
     return dialogs;
@@ -65,20 +65,20 @@ std::unique_ptr<Dialogs>& installed()
 
 Dialogs& Dialogs::Current()
 {
-    return *installed();
+    return *Installed();
 }
 
 std::optional<QString> Dialogs::SaveFile(const FileType& type, const QString& suggestedName)
 {
-    return ChooseFile(desktopRequest(FileRequest::Kind::Save, type, suggestedName));
+    return ChooseFile(DesktopRequest(FileRequest::Kind::Save, type, suggestedName));
 }
 
 std::optional<QString> Dialogs::OpenFile(const FileType& type, const QString& suggestedName)
 {
-    return ChooseFile(desktopRequest(FileRequest::Kind::Open, type, suggestedName));
+    return ChooseFile(DesktopRequest(FileRequest::Kind::Open, type, suggestedName));
 }
 
 void Dialogs::Install(std::unique_ptr<Dialogs> dialogs)
 {
-    installed() = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
+    Installed() = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
 }

@@ -53,7 +53,7 @@ QSize FixedLayout::minimumSize() const
 
 // One axis: a lock on the far edge alone moves the control, locks on both
 // edges stretch it.
-static void follow(int& pos, int& length, bool nearLocked, bool farLocked, int growth)
+static void Follow(int& pos, int& length, bool nearLocked, bool farLocked, int growth)
 {
     if (farLocked && nearLocked)
         length = qMax(0, length + growth);
@@ -69,8 +69,8 @@ void FixedLayout::setGeometry(const QRect& rect)
     for (const Entry& entry : std::as_const(m_entries)) {
         int x = entry.design.x(), w = entry.design.width();
         int y = entry.design.y(), h = entry.design.height();
-        follow(x, w, entry.locks & Left, entry.locks & Right, dx);
-        follow(y, h, entry.locks & Top, entry.locks & Bottom, dy);
+        Follow(x, w, entry.locks & Left, entry.locks & Right, dx);
+        Follow(y, h, entry.locks & Top, entry.locks & Bottom, dy);
         const QRect placed(rect.x() + x, rect.y() + y, w, h);
         // Design sizes are exact; a widget's own size hints don't apply.
         if (QWidget* widget = entry.item->widget())

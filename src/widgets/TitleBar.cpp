@@ -29,7 +29,7 @@ enum : quint32 {
     TitleDecoration = 8,
 };
 
-void writeMotifHints(const QWidget* window)
+void WriteMotifHints(const QWidget* window)
 {
     // The offscreen platform answers as X11 too, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -59,7 +59,7 @@ protected:
         // Qt writes its own hints when it makes the native window; these go
         // over them each time, before the window is mapped.
         if (event->type() == QEvent::Show)
-            writeMotifHints(static_cast<QWidget*>(watched));
+            WriteMotifHints(static_cast<QWidget*>(watched));
         return false;
     }
 };
