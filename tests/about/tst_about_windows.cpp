@@ -25,12 +25,12 @@ namespace {
 // The test program's file has no extension, so its name shows whole.
 const QString ThisProgram = QStringLiteral("tst_about_windows");
 
-void discardAboutBox()
+void DiscardAboutBox()
 {
     delete winAbout::Instance();
 }
 
-winAbout* shownAboutBox()
+winAbout* ShownAboutBox()
 {
     winAbout* box = winAbout::Instance();
     box->show();
@@ -40,7 +40,7 @@ winAbout* shownAboutBox()
 }
 
 // Closes every licence window and lets the deferred deletions run.
-void closeLicenceWindows()
+void CloseLicenceWindows()
 {
     for (winLicense* window : TopLevelWindows<winLicense>())
         window->close();
@@ -58,7 +58,7 @@ private slots:
 
     void cleanup()
     {
-        closeLicenceWindows();
+        CloseLicenceWindows();
         winAbout::Instance()->hide();
     }
 
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         QFETCH(int, fontSize);
-        winAbout* box = shownAboutBox();
+        winAbout* box = ShownAboutBox();
         QCOMPARE(box->size(), QSize(234, 398));
         QCOMPARE(box->windowTitle(), QString("About"));
         QVERIFY(!box->isModal());
@@ -149,17 +149,17 @@ private slots:
     {
         QFETCH(QString, versionData);
         QFETCH(QString, shown);
-        discardAboutBox();
+        DiscardAboutBox();
         QCoreApplication::setApplicationVersion(versionData);
         const QString text = winAbout::Instance()->lblVersionNumber()->text();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.5.1.0"));
-        discardAboutBox();
+        DiscardAboutBox();
         QCOMPARE(text, shown);
     }
 
     void about_okHides_theBoxLivesOn()
     {
-        winAbout* box = shownAboutBox();
+        winAbout* box = ShownAboutBox();
         QVERIFY(!box->isHidden());
         // A changed text shows whether Opening runs again.
         box->lblProgramName()->setText(QStringLiteral("kept"));
@@ -168,12 +168,12 @@ private slots:
         QCOMPARE(winAbout::Instance(), box);
         QCOMPARE(TopLevelWindows<winAbout>().size(), 1);
         QCOMPARE(box->lblProgramName()->text(), QString("kept"));
-        discardAboutBox();
+        DiscardAboutBox();
     }
 
     void about_closeHides()
     {
-        winAbout* box = shownAboutBox();
+        winAbout* box = ShownAboutBox();
         box->close();
         QVERIFY(box->isHidden());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -195,7 +195,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QUrl, address);
-        winAbout* box = shownAboutBox();
+        winAbout* box = ShownAboutBox();
         auto* label = box->findChild<MouseDownLabel*>(control);
         QVERIFY(label);
         ControlDriver::Click(label);
@@ -220,7 +220,7 @@ private slots:
 
     void about_licenceButton_opensOneWindow()
     {
-        winAbout* box = shownAboutBox();
+        winAbout* box = ShownAboutBox();
         ControlDriver::Click(box->btnLicense());
         QCOMPARE(TopLevelWindows<winLicense>().size(), 1);
         winLicense* licence = TopLevelWindows<winLicense>().first();

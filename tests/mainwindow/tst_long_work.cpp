@@ -38,7 +38,7 @@ namespace {
 
 // Items of some 3,000 characters each, none like another (a workbook keeps
 // repeated texts once).
-void storeLongItems(int count)
+void StoreLongItems(int count)
 {
     QString details;
     for (int line = 0; details.size() < 3000; ++line)
@@ -139,7 +139,7 @@ private:
     bool m_running = false;
 };
 
-bool writing(const QString& text)
+bool Writing(const QString& text)
 {
     static const QRegularExpression done(QStringLiteral("^([1-9][\\d,]*) of [1-9][\\d,]* items written$"));
     return done.match(text).hasMatch();
@@ -190,7 +190,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, file);
-        storeLongItems(300);
+        StoreLongItems(300);
         const QString path = out.filePath(file);
         const QByteArray old("the report as it was\n");
         WriteBytes(path, old);
@@ -199,7 +199,7 @@ private slots:
             dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(path));
         const HeldWork hold(WritingStarted);
         Watcher watch(window);
-        watch.cancelWhen = [&hold](const QString& text) { return hold.Held() && writing(text); };
+        watch.cancelWhen = [&hold](const QString& text) { return hold.Held() && Writing(text); };
         watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
 
         QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(FileCopy::Step, step);
-        storeLongItems(3);
+        StoreLongItems(3);
         QVERIFY(App::Instance().ReloadNotes());
         const NoteList before = App::Instance().Notes;
         const QByteArray database = ReadBytes(DatabasePath());
@@ -278,7 +278,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, file);
-        storeLongItems(item.contains(QLatin1String("PDF")) ? 100 : 2000);
+        StoreLongItems(item.contains(QLatin1String("PDF")) ? 100 : 2000);
         const QString path = out.filePath(file);
         WriteBytes(path, "the report as it was\n");
         dialogs->fileAnswers = {path};
@@ -302,7 +302,7 @@ private slots:
     // window shows every page once it has it.
     void pdfExport_previewReadsWhileTheLoopTurns()
     {
-        storeLongItems(300);
+        StoreLongItems(300);
         const QString path = out.filePath("report.pdf");
         dialogs->fileAnswers = {path};
         int turnsWhileReading = 0;

@@ -20,7 +20,7 @@ using namespace TestSupport;
 namespace {
 
 // The text of the first page the preview window shows.
-QString shownText(const window_PDFView* window)
+QString ShownText(const window_PDFView* window)
 {
     QPdfDocument* document = window->WinPreviewControl1()->document();
     if (document->status() != QPdfDocument::Status::Ready)
@@ -28,7 +28,7 @@ QString shownText(const window_PDFView* window)
     return document->getAllText(0).text();
 }
 
-void discardPreview()
+void DiscardPreview()
 {
     delete window_PDFView::Existing();
 }
@@ -62,11 +62,11 @@ class tst_pdf_and_print_commands : public ReportTest {
 private slots:
     void init()
     {
-        discardPreview();
+        DiscardPreview();
         Reset();
     }
 
-    void cleanup() { discardPreview(); }
+    void cleanup() { DiscardPreview(); }
 
     void cancelledSaveDialog_endsBeforeTheDatabase()
     {
@@ -126,7 +126,7 @@ private slots:
         ExportReportPDF(input("Shown"));
         QPointer<window_PDFView> window = window_PDFView::Existing();
         QVERIFY(window);
-        QVERIFY(shownText(window).startsWith("Shown Progress Report"));
+        QVERIFY(ShownText(window).startsWith("Shown Progress Report"));
 
         const QString path = FaultyOutput(fault, folder());
         const QStringList filesBefore = FilesIn(folder());
@@ -139,7 +139,7 @@ private slots:
         if (fault == "full")
             QCOMPARE(ReadBytes(path), QByteArray("last week's report"));
         QCOMPARE(window_PDFView::Existing(), window.data());
-        QVERIFY(shownText(window).startsWith("Shown Progress Report"));
+        QVERIFY(ShownText(window).startsWith("Shown Progress Report"));
     }
 
     void export_replacesTheFileAndShowsItInOneWindow()
@@ -159,12 +159,12 @@ private slots:
         QCOMPARE(window->size(), QSize(1220, 600));
         QCOMPARE(window->WinPreviewControl1()->objectName(), "WinPreviewControl1");
         QCOMPARE(window->WinPreviewControl1()->geometry(), window->rect());
-        QVERIFY(shownText(window).startsWith("First Progress Report"));
+        QVERIFY(ShownText(window).startsWith("First Progress Report"));
         QCOMPARE(ReadPdf(target()).size(), 1);
 
         exportAs("Second");
         QCOMPARE(window_PDFView::Existing(), window.data());
-        QVERIFY(shownText(window).startsWith("Second Progress Report"));
+        QVERIFY(ShownText(window).startsWith("Second Progress Report"));
         QVERIFY(ReadPdf(target()).first().Texts().contains("Second"));
 
         window->close();
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(window_PDFView::Existing());
         QVERIFY(window_PDFView::Existing()->isVisible());
         QCOMPARE(window_PDFView::Existing()->size(), QSize(1220, 600));
-        QVERIFY(shownText(window_PDFView::Existing()).startsWith("Third Progress Report"));
+        QVERIFY(ShownText(window_PDFView::Existing()).startsWith("Third Progress Report"));
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(FilesIn(folder()), QStringList({"report.pdf"}));
     }
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(window_PDFView::Instance(), window);
         window->LoadPDF(target());
         window->LoadPDF(QString());
-        QVERIFY(shownText(window).startsWith("Kept Progress Report"));
+        QVERIFY(ShownText(window).startsWith("Kept Progress Report"));
         window->Show();
         window->resize(700, 300);
         QCOMPARE(window->WinPreviewControl1()->geometry(), QRect(0, 0, 700, 300));

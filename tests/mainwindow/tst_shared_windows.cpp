@@ -19,7 +19,7 @@ namespace {
 
 // The shown window of that object name; the licence window of a closed one
 // may still wait for its deletion.
-QWidget* shownWindow(const QString& name)
+QWidget* ShownWindow(const QString& name)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == name && window->isVisible())
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(Qt::WindowStates, before);
         choose(item);
-        QWidget* shared = shownWindow(name);
+        QWidget* shared = ShownWindow(name);
         QVERIFY(shared);
         QVERIFY(QTest::qWaitForWindowExposed(shared));
         const QRect place = shared->geometry();
@@ -91,7 +91,7 @@ private slots:
         QTRY_VERIFY(shared->isMinimized());
 
         choose(item);
-        QCOMPARE(shownWindow(name), shared);
+        QCOMPARE(ShownWindow(name), shared);
         QTRY_VERIFY(!shared->isMinimized());
         QCOMPARE(shared->windowState() & ~Qt::WindowActive, before);
         // A maximised window fills the screen instead, once the platform says so.

@@ -33,26 +33,26 @@ using namespace TestSupport;
 
 namespace {
 
-xcb_connection_t* connection()
+xcb_connection_t* Connection()
 {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-xcb_atom_t atom(const char* name)
+xcb_atom_t Atom(const char* name)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = Connection();
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, false, strlen(name), name), nullptr), &free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A window's property as the X server holds it, the way a window manager reads it.
-QByteArray serverProperty(const QWidget* window, const char* name)
+QByteArray ServerProperty(const QWidget* window, const char* name)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = Connection();
     std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
         xcb_get_property_reply(
-            c, xcb_get_property(c, false, window->winId(), atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
+            c, xcb_get_property(c, false, window->winId(), Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr),
         &free);
     if (!reply)
         return QByteArray();
@@ -60,7 +60,7 @@ QByteArray serverProperty(const QWidget* window, const char* name)
                       xcb_get_property_value_length(reply.get()));
 }
 
-QList<quint32> cardinals(const QByteArray& value)
+QList<quint32> Cardinals(const QByteArray& value)
 {
     QList<quint32> numbers(value.size() / 4);
     memcpy(numbers.data(), value.constData(), numbers.size() * 4);
@@ -68,9 +68,9 @@ QList<quint32> cardinals(const QByteArray& value)
 }
 
 // Where the X server has the window's content, in screen coordinates.
-QRect serverGeometry(const QWidget* window)
+QRect ServerGeometry(const QWidget* window)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = Connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window->winId(), root, 0, 0), nullptr), &free);
@@ -82,9 +82,9 @@ QRect serverGeometry(const QWidget* window)
 }
 
 // Whether the X server shows the window: mapped, and its parents too.
-bool viewable(const QWidget* window)
+bool Viewable(const QWidget* window)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = Connection();
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> reply(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window->winId()), nullptr), &free);
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -92,32 +92,32 @@ bool viewable(const QWidget* window)
 
 // What a window manager does when the user minimises a window: it unmaps the
 // window and marks it iconic in WM_STATE, which Qt reads as minimised.
-void iconify(const QWidget* window)
+void Iconify(const QWidget* window)
 {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = Connection();
     xcb_unmap_window(c, window->winId());
-    const xcb_atom_t state = atom("WM_STATE");
+    const xcb_atom_t state = Atom("WM_STATE");
     const quint32 iconic[] = {3, XCB_NONE};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window->winId(), state, state, 32, 2, iconic);
     xcb_flush(c);
 }
 
 // What a window manager sends when the user clicks a window's close button.
-void askToClose(const QWidget* window)
+void AskToClose(const QWidget* window)
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window->winId();
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection(), false, window->winId(), XCB_EVENT_MASK_NO_EVENT,
+    xcb_send_event(Connection(), false, window->winId(), XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&event));
-    xcb_flush(connection());
+    xcb_flush(Connection());
 }
 
-QWidget* shown(QWidget* window)
+QWidget* Shown(QWidget* window)
 {
     if (!window->isVisible())
         ShowInFront(window);
@@ -127,19 +127,19 @@ QWidget* shown(QWidget* window)
 }
 
 // Opens one of the program's windows as its command does.
-QWidget* open(const QString& window)
+QWidget* Open(const QString& window)
 {
     if (window == "main window")
-        return shown(NotesWindow::Instance());
+        return Shown(NotesWindow::Instance());
     if (window == "editor")
-        return shown(new EditNoteWindow(NotesWindow::Instance()));
+        return Shown(new EditNoteWindow(NotesWindow::Instance()));
     if (window == "preview") {
         window_PDFView::Instance()->Show();
-        return shown(window_PDFView::Existing());
+        return Shown(window_PDFView::Existing());
     }
     if (window == "about box")
-        return shown(winAbout::Instance());
-    return shown(winLicense::Instance());
+        return Shown(winAbout::Instance());
+    return Shown(winLicense::Instance());
 }
 
 }
@@ -183,15 +183,15 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, title);
-        const QWidget* shownWindow = open(window);
-        QCOMPARE(QString::fromUtf8(serverProperty(shownWindow, "_NET_WM_NAME")), title);
-        QCOMPARE(QString::fromLatin1(serverProperty(shownWindow, "WM_NAME")), title);
+        const QWidget* shownWindow = Open(window);
+        QCOMPARE(QString::fromUtf8(ServerProperty(shownWindow, "_NET_WM_NAME")), title);
+        QCOMPARE(QString::fromLatin1(ServerProperty(shownWindow, "WM_NAME")), title);
     }
 
     void messageBox_isTitledWithTheProgramsName()
     {
         Dialogs::Install(nullptr);
-        open("main window");
+        Open("main window");
         QString netTitle = "no message box";
         QString title;
         QTimer user;
@@ -200,8 +200,8 @@ private slots:
             if (!box || !box->isVisible())
                 return;
             user.stop();
-            netTitle = QString::fromUtf8(serverProperty(box, "_NET_WM_NAME"));
-            title = QString::fromLatin1(serverProperty(box, "WM_NAME"));
+            netTitle = QString::fromUtf8(ServerProperty(box, "_NET_WM_NAME"));
+            title = QString::fromLatin1(ServerProperty(box, "WM_NAME"));
             box->accept();
         });
         user.start(10);
@@ -230,12 +230,12 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QList<quint32>, hints);
-        QWidget* shownWindow = open(window);
-        QCOMPARE(cardinals(serverProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
+        QWidget* shownWindow = Open(window);
+        QCOMPARE(Cardinals(ServerProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
         // Shown again after being hidden, it asks for the same.
         shownWindow->hide();
-        shown(shownWindow);
-        QCOMPARE(cardinals(serverProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
+        Shown(shownWindow);
+        QCOMPARE(Cardinals(ServerProperty(shownWindow, "_MOTIF_WM_HINTS")), hints);
     }
 
     // Whichever window is active, a new preview opens centred over the main
@@ -256,20 +256,20 @@ private slots:
         QFETCH(QString, active);
         QFETCH(QPoint, mainWindowAt);
         QFETCH(bool, closedOneBefore);
-        QWidget* main = open("main window");
+        QWidget* main = Open("main window");
         if (closedOneBefore) {
-            open("preview")->close();
+            Open("preview")->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!window_PDFView::Existing());
         }
         main->move(mainWindowAt);
-        QTRY_COMPARE(serverGeometry(main).topLeft(), main->geometry().topLeft());
-        QWidget* activeWindow = open(active);
+        QTRY_COMPARE(ServerGeometry(main).topLeft(), main->geometry().topLeft());
+        QWidget* activeWindow = Open(active);
         activeWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(activeWindow));
 
-        const QWidget* preview = open("preview");
-        QCOMPARE(serverGeometry(preview).center(), serverGeometry(main).center());
+        const QWidget* preview = Open("preview");
+        QCOMPARE(ServerGeometry(preview).center(), ServerGeometry(main).center());
     }
 
     // A minimised window is mapped again when its command runs: an ICCCM
@@ -289,20 +289,20 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, item);
-        QWidget* shownWindow = open(window);
-        const QRect place = serverGeometry(shownWindow);
-        iconify(shownWindow);
+        QWidget* shownWindow = Open(window);
+        const QRect place = ServerGeometry(shownWindow);
+        Iconify(shownWindow);
         QTRY_VERIFY(shownWindow->isMinimized());
-        QVERIFY(!viewable(shownWindow));
+        QVERIFY(!Viewable(shownWindow));
 
         // The export's last step shows the preview.
         if (item.isEmpty())
             window_PDFView::Instance()->Show();
         else
             NotesWindow::Instance()->MenuItem(item)->trigger();
-        QTRY_VERIFY(viewable(shownWindow));
+        QTRY_VERIFY(Viewable(shownWindow));
         QVERIFY(!shownWindow->isMinimized());
-        QCOMPARE(serverGeometry(shownWindow), place);
+        QCOMPARE(ServerGeometry(shownWindow), place);
     }
 
     // The progress window is a dialog of the main window, which a taskbar
@@ -310,9 +310,9 @@ private slots:
     // border only.
     void progressWindow_standsOverTheMainWindow()
     {
-        QWidget* main = open("main window");
+        QWidget* main = Open("main window");
         main->move(120, 60);
-        QTRY_COMPARE(serverGeometry(main).topLeft(), main->geometry().topLeft());
+        QTRY_COMPARE(ServerGeometry(main).topLeft(), main->geometry().topLeft());
         std::atomic<bool> seen{false};
         QRect where;
         QList<quint32> transientFor;
@@ -322,9 +322,9 @@ private slots:
             const auto windows = TopLevelWindows<ProgressWindow>();
             if (seen || windows.isEmpty() || !windows.first()->windowHandle()->isExposed())
                 return;
-            where = serverGeometry(windows.first());
-            transientFor = cardinals(serverProperty(windows.first(), "WM_TRANSIENT_FOR"));
-            hints = cardinals(serverProperty(windows.first(), "_MOTIF_WM_HINTS"));
+            where = ServerGeometry(windows.first());
+            transientFor = Cardinals(ServerProperty(windows.first(), "WM_TRANSIENT_FOR"));
+            hints = Cardinals(ServerProperty(windows.first(), "_MOTIF_WM_HINTS"));
             seen = true;
         });
         look.start(10);
@@ -335,7 +335,7 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
         QVERIFY(seen);
-        QCOMPARE(where.center(), serverGeometry(main).center());
+        QCOMPARE(where.center(), ServerGeometry(main).center());
         QCOMPARE(transientFor, QList<quint32>{quint32(main->winId())});
         QCOMPARE(hints, (QList<quint32>{3, 4, 2 | 8, 0, 0}));
     }
@@ -350,8 +350,8 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, file);
         fixture.Reset();
-        shown(fixture.window);
-        fixture.CheckCloseDuringWork(item, file, [this] { askToClose(fixture.window); });
+        Shown(fixture.window);
+        fixture.CheckCloseDuringWork(item, file, [this] { AskToClose(fixture.window); });
     }
 };
 

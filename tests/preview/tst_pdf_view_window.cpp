@@ -15,7 +15,7 @@ namespace {
 constexpr int Pages = 5;
 
 // A Letter document of five pages, each named by its number.
-bool writePages(const QString& path)
+bool WritePages(const QString& path)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::Letter));
@@ -45,7 +45,7 @@ private slots:
     void initTestCase()
     {
         pdf = dir.filePath("pages.pdf");
-        QVERIFY(writePages(pdf));
+        QVERIFY(WritePages(pdf));
     }
 
     void init()

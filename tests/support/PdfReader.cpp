@@ -83,7 +83,7 @@ int DarkPixels(const QImage& image)
     return dark;
 }
 
-static double width(const QString& text, bool bold)
+static double Width(const QString& text, bool bold)
 {
     QFont font(QStringLiteral("Helvetica"));
     font.setPixelSize(12);
@@ -93,12 +93,12 @@ static double width(const QString& text, bool bold)
 
 double PlainWidth(const QString& text)
 {
-    return width(text, false);
+    return Width(text, false);
 }
 
 double BoldWidth(const QString& text)
 {
-    return width(text, true);
+    return Width(text, true);
 }
 
 }

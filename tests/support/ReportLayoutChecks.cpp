@@ -13,7 +13,7 @@ constexpr double X = 0.02;
 constexpr double Y = 0.25;
 
 // The words whose baseline is y, left to right.
-QList<PdfWord> lineAt(const PdfPage& page, double y)
+QList<PdfWord> LineAt(const PdfPage& page, double y)
 {
     QList<PdfWord> line;
     for (const PdfWord& word : page.words)
@@ -23,16 +23,16 @@ QList<PdfWord> lineAt(const PdfPage& page, double y)
     return line;
 }
 
-QStringList textsAt(const PdfPage& page, double y)
+QStringList TextsAt(const PdfPage& page, double y)
 {
     QStringList texts;
-    for (const PdfWord& word : lineAt(page, y))
+    for (const PdfWord& word : LineAt(page, y))
         texts.append(word.text);
     return texts;
 }
 
 // The page that holds a word, -1 when none does.
-int pageOf(const QList<PdfPage>& pages, const QString& text)
+int PageOf(const QList<PdfPage>& pages, const QString& text)
 {
     for (int i = 0; i < pages.size(); ++i)
         if (!pages[i].Words(text).isEmpty())
@@ -40,7 +40,7 @@ int pageOf(const QList<PdfPage>& pages, const QString& text)
     return -1;
 }
 
-NoteList fortyItems()
+NoteList FortyItems()
 {
     NoteList notes;
     for (int i = 0; i < 40; ++i)
@@ -56,8 +56,8 @@ void ReportLayoutChecks::checkHeader(const PdfPage& page, const QString& name, i
     expected << "Progress"
              << "Report"
              << "Page" << QString::number(number);
-    QCOMPARE(textsAt(page, 36), expected);
-    const QList<PdfWord> line = lineAt(page, 36);
+    QCOMPARE(TextsAt(page, 36), expected);
+    const QList<PdfWord> line = LineAt(page, 36);
     COMPARE_NEAR(line.first().Left(), 36 + BoldWidth(name.isEmpty() ? QStringLiteral(" ") : QString()), X);
     COMPARE_NEAR(line[line.size() - 3].box.width(), BoldWidth(QStringLiteral("Report")), X);
     const QString pageText = QStringLiteral("Page %1").arg(number);
@@ -163,21 +163,21 @@ void ReportLayoutChecks::header_onEveryPage_data()
 void ReportLayoutChecks::header_onEveryPage()
 {
     QFETCH(QString, name);
-    store(fortyItems());
+    store(FortyItems());
     const QList<PdfPage> drawn = pages(name);
     QVERIFY(drawn.size() > 3);
     for (int i = 0; i < drawn.size(); ++i) {
         QCOMPARE(drawn[i].size, QSizeF(612, 792));
         checkHeader(drawn[i], name, i + 1);
     }
-    QCOMPARE(pageOf(drawn, "Item39"), drawn.size() - 1);
+    QCOMPARE(PageOf(drawn, "Item39"), drawn.size() - 1);
 }
 
 // The header rule is drawn with the surface's pen of one point on the
 // first page as on every other.
 void ReportLayoutChecks::headerRule_onePointOnEveryPage()
 {
-    store(fortyItems());
+    store(FortyItems());
     const QList<PdfPage> drawn = pages();
     QVERIFY(drawn.size() > 1);
     for (int i = 0; i < 2; ++i) {
@@ -232,8 +232,8 @@ void ReportLayoutChecks::pageBreak_strictlyPastTheLimit()
     const QList<PdfPage> drawn = pages("Team", paper);
     QCOMPARE(drawn.size(), moves ? 2 : 1);
     QCOMPARE(drawn.last().size.height(), height);
-    QCOMPARE(pageOf(drawn, "First"), 0);
-    QCOMPARE(pageOf(drawn, "Second"), moves ? 1 : 0);
+    QCOMPARE(PageOf(drawn, "First"), 0);
+    QCOMPARE(PageOf(drawn, "Second"), moves ? 1 : 0);
     checkHeader(drawn.last(), "Team", drawn.size());
     if (moves)
         COMPARE_NEAR(drawn[1].Word("Second").Baseline(), 36 + 2 * L, Y);
@@ -249,9 +249,9 @@ void ReportLayoutChecks::overTallBlock_startsFreshPages()
     for (int i = 0; i < 3; ++i)
         checkHeader(drawn[i], "Team", i + 1);
     QCOMPARE(drawn[0].words.size(), 5);
-    QCOMPARE(pageOf(drawn, "Tall"), 1);
+    QCOMPARE(PageOf(drawn, "Tall"), 1);
     QVERIFY(drawn[1].Words("line").size() > 30);
-    QCOMPARE(pageOf(drawn, "After"), 2);
+    QCOMPARE(PageOf(drawn, "After"), 2);
     QCOMPARE(drawn[1].Word("Tall").Baseline(), drawn[2].Word("After").Baseline());
 }
 
@@ -268,13 +268,13 @@ void ReportLayoutChecks::rows_inPriorityOrder_outOfRangeCodesNameless()
     for (const QString& title : QStringList{"Minus", "Odd", "Same", "Ninth"})
         lines.append(page.Word(title).Baseline());
     QVERIFY(std::is_sorted(lines.begin(), lines.end()));
-    QCOMPARE(textsAt(page, lines[0]), QStringList({"Pri:", "-1", "Cat:", "Idea", "Title:", "Minus"}));
-    QCOMPARE(textsAt(page, lines[1]), QStringList({"Pri:", "0", "Cat:", "Title:", "Odd"}));
-    QCOMPARE(textsAt(page, lines[2]), QStringList({"Pri:", "0", "Cat:", "Reminder", "Title:", "Same"}));
-    QCOMPARE(textsAt(page, lines[3]), QStringList({"Pri:", "9", "Cat:", "Project", "Title:", "Ninth"}));
+    QCOMPARE(TextsAt(page, lines[0]), QStringList({"Pri:", "-1", "Cat:", "Idea", "Title:", "Minus"}));
+    QCOMPARE(TextsAt(page, lines[1]), QStringList({"Pri:", "0", "Cat:", "Title:", "Odd"}));
+    QCOMPARE(TextsAt(page, lines[2]), QStringList({"Pri:", "0", "Cat:", "Reminder", "Title:", "Same"}));
+    QCOMPARE(TextsAt(page, lines[3]), QStringList({"Pri:", "9", "Cat:", "Project", "Title:", "Ninth"}));
     // Without details a block is 5L tall, and its line 3 stands 2L below line 1.
     const double L = (lines[1] - lines[0]) / 5;
-    const auto line3 = [&](int block) { return textsAt(page, lines[block] + 2 * L); };
+    const auto line3 = [&](int block) { return TextsAt(page, lines[block] + 2 * L); };
     QCOMPARE(line3(0), QStringList({"Stage:", "Waiting", "Progress:", "-5%", "Entry:", "Due:"}));
     QCOMPARE(line3(1), QStringList({"Stage:", "Progress:", "150%", "Entry:", "Due:"}));
     QCOMPARE(line3(2), QStringList({"Stage:", "Done", "Progress:", "100%", "Entry:", "Due:"}));
@@ -297,17 +297,17 @@ void ReportLayoutChecks::hugeTexts_showTheirStart()
     const QString huge = filler.repeated(16'000'000 / filler.size());
     store({Item("Start " + huge, 1, "Begin " + huge), Item("After", 2)});
     const QList<PdfPage> drawn = pages("Team " + huge);
-    const int at = pageOf(drawn, "Start");
+    const int at = PageOf(drawn, "Start");
     QVERIFY(at >= 0);
     const PdfPage& page = drawn[at];
-    QCOMPARE(textsAt(page, 36).first(), "Team");
+    QCOMPARE(TextsAt(page, 36).first(), "Team");
     const PdfWord title = page.Word("Start");
     COMPARE_NEAR(title.Left(), 286 + PlainWidth("Title:") + 8, X);
     const double L = (title.Baseline() - 36) / 2;
     const PdfWord details = page.Word("Begin");
     COMPARE_NEAR(details.Left(), 36, X);
     COMPARE_NEAR(details.Baseline(), title.Baseline() + L, Y);
-    QVERIFY(pageOf(drawn, "After") >= at);
+    QVERIFY(PageOf(drawn, "After") >= at);
 }
 
 // Emoji and Korean come from outline fonts a reader can draw: the Korean
@@ -363,9 +363,9 @@ void ReportLayoutChecks::tabs_stopEverySixtyPoints()
     QCOMPARE(drawn.size(), 1);
     const PdfPage& page = drawn[0];
     const double y1 = page.Word("K017").Baseline();
-    QCOMPARE(textsAt(page, y1), QStringList({"Pri:", "0", "Cat:", "Idea", "Title:", "K017", "Tab", "here"}));
+    QCOMPARE(TextsAt(page, y1), QStringList({"Pri:", "0", "Cat:", "Idea", "Title:", "K017", "Tab", "here"}));
     const double y2 = page.Word("col1").Baseline();
-    QCOMPARE(textsAt(page, y2), QStringList({"col1", "col2", "col3"}));
+    QCOMPARE(TextsAt(page, y2), QStringList({"col1", "col2", "col3"}));
     const double title = 286 + PlainWidth("Title:") + 8;
     const QList<std::pair<QString, double>> stops{
         {"K017", title}, {"here", title + 60}, {"col1", 36}, {"col2", 96}, {"col3", 156}};

@@ -242,7 +242,7 @@ namespace {
 constexpr quint32 PermissionOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
 
 // Both capabilities sit in the first word of the sets.
-bool changeEffective(quint32 clear, quint32 set, quint32* before)
+bool ChangeEffective(quint32 clear, quint32 set, quint32* before)
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
@@ -259,14 +259,14 @@ bool changeEffective(quint32 clear, quint32 set, quint32* before)
 PermissionBitsApply::PermissionBitsApply()
 {
     quint32 before = 0;
-    if (changeEffective(PermissionOverrides, 0, &before))
+    if (ChangeEffective(PermissionOverrides, 0, &before))
         m_dropped = before & PermissionOverrides;
 }
 
 PermissionBitsApply::~PermissionBitsApply()
 {
     if (m_dropped)
-        changeEffective(0, m_dropped, nullptr);
+        ChangeEffective(0, m_dropped, nullptr);
 }
 
 }

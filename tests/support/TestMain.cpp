@@ -4,7 +4,7 @@
 
 namespace TestSupport {
 
-static QString& root()
+static QString& Root()
 {
     static QString path;
     return path;
@@ -14,7 +14,7 @@ bool PrepareEnvironment(const QTemporaryDir& home)
 {
     if (!home.isValid())
         return false;
-    root() = home.path();
+    Root() = home.path();
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
@@ -28,21 +28,21 @@ bool PrepareEnvironment(const QTemporaryDir& home)
     return true;
 }
 
-static QString companyFolder()
+static QString CompanyFolder()
 {
     return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Quorvane\u2011Software"));
 }
 
 void UseDataHome(const QString& name)
 {
-    const QString path = QDir(root()).filePath(name.isEmpty() ? QStringLiteral(".local/share") : name);
+    const QString path = QDir(Root()).filePath(name.isEmpty() ? QStringLiteral(".local/share") : name);
     QDir().mkpath(path);
     qputenv("XDG_DATA_HOME", QFile::encodeName(path));
 }
 
 QString DataFolderPath()
 {
-    return QDir(companyFolder()).filePath(QStringLiteral("Pellomir"));
+    return QDir(CompanyFolder()).filePath(QStringLiteral("Pellomir"));
 }
 
 QString DatabasePath()
@@ -57,7 +57,7 @@ QString SettingsPath()
 
 void ResetDataFolder()
 {
-    QDir(companyFolder()).removeRecursively();
+    QDir(CompanyFolder()).removeRecursively();
 }
 
 }

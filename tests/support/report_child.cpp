@@ -13,7 +13,7 @@
 
 namespace {
 
-bool write(const QByteArray& kind, const QString& path, const QList<ReportRow>& rows)
+bool WriteReport(const QByteArray& kind, const QString& path, const QList<ReportRow>& rows)
 {
     const QString name = QStringLiteral("Killed");
     if (kind == "html")
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
     for (long round = 0;; ++round) {
-        if (!write(argv[1], path, rows))
+        if (!WriteReport(argv[1], path, rows))
             return 1;
         if (round == 0) {
             std::puts("ready");

@@ -16,7 +16,7 @@
 namespace {
 
 // Waits on the worker thread until `go` is set, for at most 30 s.
-void waitFor(const std::atomic<bool>& go)
+void WaitFor(const std::atomic<bool>& go)
 {
     for (int waited = 0; !go && waited < 30000; waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -67,7 +67,7 @@ private slots:
             progress,
             [&] {
                 progress.Report(1234, 10000);
-                waitFor(seen);
+                WaitFor(seen);
             },
             cancellable);
         QVERIFY(seen);
@@ -95,7 +95,7 @@ private slots:
         });
         look.start();
         const int result = BusyWork::Result(progress, [&] {
-            waitFor(checked);
+            WaitFor(checked);
             return 7;
         });
         QCOMPARE(result, 7);
