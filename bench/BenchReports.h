@@ -10,7 +10,7 @@
 
 namespace Bench {
 
-inline QList<ReportRow> reportRows(const NoteList& notes)
+inline QList<ReportRow> QueryRows(const NoteList& notes)
 {
     QList<ReportRow> rows;
     rows.reserve(notes.size());
@@ -30,10 +30,10 @@ inline QList<ReportRow> reportRows(const NoteList& notes)
     return rows;
 }
 
-// The uniform items of generate() or the varied ones of variedNotes().
-inline QList<ReportRow> reportRows(bool varied, int count)
+// The uniform items of Generate() or the varied ones of VariedNotes().
+inline QList<ReportRow> QueryRows(bool varied, int count)
 {
-    return reportRows(varied ? variedNotes(count) : generate(count));
+    return QueryRows(varied ? VariedNotes(count) : Generate(count));
 }
 
 }

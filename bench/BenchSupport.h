@@ -17,7 +17,7 @@
 
 namespace Bench {
 
-inline NoteList generate(int count)
+inline NoteList Generate(int count)
 {
     NoteList notes;
     notes.reserve(count);
@@ -43,7 +43,7 @@ inline NoteList generate(int count)
 // Items of varied length, the same for the same count: titles of 0 to 60
 // characters, details of 0, 10, 200 or 3,000 characters with line breaks,
 // words with accents, CJK and emoji among plain ones.
-inline NoteList variedNotes(int count)
+inline NoteList VariedNotes(int count)
 {
     static const char16_t* const words[] = {u"plan",          u"the",
                                             u"report",        u"caf\u00e9",
@@ -108,7 +108,7 @@ struct Step {
 // turns, so on a shared machine each meets the same load as the others; each
 // run starts with the free heap handed back to the system, so every step
 // pays for fresh memory alike, as a load at start-up does.
-inline std::vector<double> fastestByTurns(int runs, const std::vector<Step>& steps)
+inline std::vector<double> FastestByTurns(int runs, const std::vector<Step>& steps)
 {
     std::vector<double> best(steps.size(), 1e300);
     for (int i = 0; i < runs; ++i) {
@@ -126,23 +126,23 @@ inline std::vector<double> fastestByTurns(int runs, const std::vector<Step>& ste
 }
 
 // The fastest of `runs` runs of one piece of work, on the same terms.
-inline double fastest(int runs, const std::function<void()>& work)
+inline double Fastest(int runs, const std::function<void()>& work)
 {
-    return fastestByTurns(runs, {{work}})[0];
+    return FastestByTurns(runs, {{work}})[0];
 }
 
-inline int runsFor(int count)
+inline int RunsFor(int count)
 {
     return count >= 100000 ? 5 : 9;
 }
 
-inline void header()
+inline void Header()
 {
     std::printf("%8s  %-10s %10s %10s %7s  %s\n", "items", "step", "ms", "base ms", "ratio", "base");
 }
 
 // One line: a step's time beside the time it is measured against.
-inline void line(int count, const char* step, double ms, double base, const char* baseName)
+inline void Line(int count, const char* step, double ms, double base, const char* baseName)
 {
     std::printf("%8d  %-10s %10.2f %10.2f %7.2f  %s\n", count, step, ms, base, ms / base, baseName);
 }

@@ -213,7 +213,7 @@ Timing Time(int runs, const QString& path, const QString& floorPath, Ours ours, 
 {
     const QString scratch = floorPath + QStringLiteral(".tmp");
     const std::vector<double> ms =
-        Bench::fastestByTurns(runs, {{[&] { ours(path); }}, {[&] { floor(floorPath); }}, {[&] {
+        Bench::FastestByTurns(runs, {{[&] { ours(path); }}, {[&] { floor(floorPath); }}, {[&] {
                                          floor(scratch);
                                          SyncAndRename(scratch, floorPath);
                                      }}});
@@ -236,7 +236,7 @@ int main(int argc, char** argv)
     for (const auto& [varied, count] : {std::pair{false, 10000}, std::pair{true, 10000}, std::pair{true, 100000}}) {
         const char* items = varied ? "varied" : "uniform";
         const int runs = count >= 100000 ? 3 : 7;
-        const QList<ReportRow> rows = Bench::reportRows(varied, count);
+        const QList<ReportRow> rows = Bench::QueryRows(varied, count);
         const std::vector<FloorRow> floorRows = FloorRows(rows);
 
         const QString page = dir.filePath(QStringLiteral("report.html"));

@@ -41,7 +41,7 @@ struct Op {
 };
 using Plan = std::vector<std::vector<Op>>; // the steps of each page
 
-QFont pageFont()
+QFont PageFont()
 {
     QFont font(QString::fromLatin1(ReportFontFamily));
     font.setPointSize(ReportFontPoints);
@@ -49,7 +49,7 @@ QFont pageFont()
     return font;
 }
 
-double pointScale(const QPaintDevice& device)
+double PointScale(const QPaintDevice& device)
 {
     return device.logicalDpiX() / 72.0;
 }
@@ -59,27 +59,27 @@ double pointScale(const QPaintDevice& device)
 class Planner {
 public:
     Planner(QPaintDevice& page, const TextMeasure& measure, const QString& name, bool fixedDates)
-        : m_page(pageFont(), &page), m_measure(measure), m_name(name), m_fixedDates(fixedDates),
-          m_width(page.width() / pointScale(page)), m_lineHeight(m_page.TextHeight() + LineGap),
-          m_bottomLimit(page.height() / pointScale(page) - Margin)
+        : m_page(PageFont(), &page), m_measure(measure), m_name(name), m_fixedDates(fixedDates),
+          m_width(page.width() / PointScale(page)), m_lineHeight(m_page.TextHeight() + LineGap),
+          m_bottomLimit(page.height() / PointScale(page) - Margin)
     {
-        startPage();
+        StartPage();
     }
 
-    void block(const ReportRow& row)
+    void Block(const ReportRow& row)
     {
         // As many lines as the layout keeps: those a page can show, and one more.
         const int lines = int(std::ceil((m_bottomLimit + Margin) / m_measure.TextHeight())) + 1;
         const auto details = m_measure.Wrap(row.Details, m_width - DetailsInset, lines);
         const double detailsHeight = std::max(m_lineHeight, details->lineCount() * m_measure.TextHeight());
         if (m_currentY + BlockHeight(m_lineHeight, detailsHeight) > m_bottomLimit)
-            startPage();
+            StartPage();
         const double line1 = m_currentY;
         const QString priority = QString::number(row.Priority);
         const double categoryX =
-            value(priority, label("Pri:", Margin, line1), line1) + TextWidth(priority) + CategoryGap;
-        value(NoteCodes::CategoryName(row.Category), label("Cat:", categoryX, line1), line1);
-        value(row.Title, label("Title:", TitleX, line1), line1);
+            Value(priority, Label("Pri:", Margin, line1), line1) + TextWidth(priority) + CategoryGap;
+        Value(NoteCodes::CategoryName(row.Category), Label("Cat:", categoryX, line1), line1);
+        Value(row.Title, Label("Title:", TitleX, line1), line1);
         const QString text = details->text();
         for (int i = 0; i < details->lineCount(); ++i) {
             const QTextLine line = details->lineAt(i);
@@ -90,26 +90,26 @@ public:
                 {.kind = Op::Plain, .at = QPointF(Margin + line.x(), line1 + m_lineHeight + line.y()), .text = piece});
         }
         const double line3 = line1 + m_lineHeight + detailsHeight;
-        value(NoteCodes::StageName(row.Stage), label("Stage:", Margin, line3), line3);
-        value(QString::number(row.Progress) + QLatin1Char('%'), label("Progress:", ProgressX, line3), line3);
-        value(row.EntryDate, label("Entry:", EntryX, line3), line3);
-        value(row.DueDate, label("Due:", DueX, line3), line3);
+        Value(NoteCodes::StageName(row.Stage), Label("Stage:", Margin, line3), line3);
+        Value(QString::number(row.Progress) + QLatin1Char('%'), Label("Progress:", ProgressX, line3), line3);
+        Value(row.EntryDate, Label("Entry:", EntryX, line3), line3);
+        Value(row.DueDate, Label("Due:", DueX, line3), line3);
         const double line4 = line3 + m_lineHeight;
-        const double started = label("Started:", Margin, line4);
-        value(row.StartedDate, m_fixedDates ? FixedStartedX : started, line4);
-        const double completed = label("Completed:", CompletedX, line4);
-        value(row.CompletionDate, m_fixedDates ? FixedCompletionX : completed, line4);
+        const double started = Label("Started:", Margin, line4);
+        Value(row.StartedDate, m_fixedDates ? FixedStartedX : started, line4);
+        const double completed = Label("Completed:", CompletedX, line4);
+        Value(row.CompletionDate, m_fixedDates ? FixedCompletionX : completed, line4);
         m_plan.back().push_back(
             {.kind = Op::ThinRule, .at = QPointF(Margin, line4 + m_lineHeight), .text = {}, .endX = m_width - Margin});
         m_currentY = line4 + 2 * m_lineHeight;
     }
 
-    Plan take() { return std::move(m_plan); }
+    Plan Take() { return std::move(m_plan); }
 
 private:
     double TextWidth(const QString& text) const { return m_measure.StringWidth(text); }
 
-    void startPage()
+    void StartPage()
     {
         m_plan.emplace_back();
         std::vector<Op>& ops = m_plan.back();
@@ -123,14 +123,14 @@ private:
         m_currentY = Margin + 2 * m_lineHeight;
     }
 
-    double label(const char* text, double x, double y)
+    double Label(const char* text, double x, double y)
     {
         const QString label = QString::fromLatin1(text);
         m_plan.back().push_back({.kind = Op::Bold, .at = QPointF(x, y), .text = label});
         return x + TextWidth(label) + LabelGap;
     }
 
-    double value(const QString& text, double x, double y)
+    double Value(const QString& text, double x, double y)
     {
         m_plan.back().push_back({.kind = Op::Plain, .at = QPointF(x, y), .text = text});
         return x;
@@ -145,12 +145,12 @@ private:
     Plan m_plan;
 };
 
-void drawPlan(QPagedPaintDevice& device, const Plan& plan)
+void DrawPlan(QPagedPaintDevice& device, const Plan& plan)
 {
     QPainter g(&device);
-    const double scale = pointScale(device);
+    const double scale = PointScale(device);
     g.scale(scale, scale);
-    const QFont plain = pageFont();
+    const QFont plain = PageFont();
     QFont bold = plain;
     bold.setBold(true);
     g.setFont(plain);
@@ -191,7 +191,7 @@ const QString ReportName = QStringLiteral("Benchmark");
 constexpr bool Printed = true;
 
 // As the print dialog hands it over with a PDF file chosen as the printer.
-std::unique_ptr<QPrinter> openDevice(const QString& path)
+std::unique_ptr<QPrinter> OpenDevice(const QString& path)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -201,15 +201,15 @@ std::unique_ptr<QPrinter> openDevice(const QString& path)
     return printer;
 }
 
-void writeReport(const QString& path, const QList<ReportRow>& rows)
+void WriteReport(const QString& path, const QList<ReportRow>& rows)
 {
-    if (!WritePrintedReport(*openDevice(path), ReportName, rows))
+    if (!WritePrintedReport(*OpenDevice(path), ReportName, rows))
         std::exit(1);
 }
 #else
 constexpr bool Printed = false;
 
-std::unique_ptr<QPdfWriter> openDevice(const QString& path)
+std::unique_ptr<QPdfWriter> OpenDevice(const QString& path)
 {
     auto writer = std::make_unique<QPdfWriter>(path);
     writer->setPageSize(QPageSize(QPageSize::Letter));
@@ -218,7 +218,7 @@ std::unique_ptr<QPdfWriter> openDevice(const QString& path)
     return writer;
 }
 
-void writeReport(const QString& path, const QList<ReportRow>& rows)
+void WriteReport(const QString& path, const QList<ReportRow>& rows)
 {
     if (!WritePdfReport(path, ReportName, rows))
         std::exit(1);
@@ -229,20 +229,20 @@ constexpr const char* Report = Printed ? "print" : "pdf";
 
 // Child process: plans the pages, then times the floor drawing them once
 // and prints its milliseconds and its page count.
-int floorChild(bool varied, int count, const QString& path)
+int FloorChild(bool varied, int count, const QString& path)
 {
-    const QList<ReportRow> rows = Bench::reportRows(varied, count);
+    const QList<ReportRow> rows = Bench::QueryRows(varied, count);
     Plan plan;
     {
         const MeasuringSurface measuring;
-        const auto device = openDevice(path);
-        const TextMeasure onPage(pageFont(), device.get());
+        const auto device = OpenDevice(path);
+        const TextMeasure onPage(PageFont(), device.get());
         Planner planner(*device, Printed ? onPage : measuring.Measure(), ReportName, Printed);
         for (const ReportRow& row : rows)
-            planner.block(row);
-        plan = planner.take();
+            planner.Block(row);
+        plan = planner.Take();
     }
-    const double ms = Bench::fastest(1, [&] { drawPlan(*openDevice(path), plan); });
+    const double ms = Bench::Fastest(1, [&] { DrawPlan(*OpenDevice(path), plan); });
     std::printf("%f %zu\n", ms, plan.size());
     return 0;
 }
@@ -252,7 +252,7 @@ struct FloorRun {
     int pages;
 };
 
-FloorRun runFloor(bool varied, int count, const QString& path)
+FloorRun RunFloor(bool varied, int count, const QString& path)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -281,9 +281,9 @@ int main(int argc, char** argv)
         const bool varied = qstrcmp(argv[2], "varied") == 0;
         const QString path = QString::fromLocal8Bit(argv[4]);
         if (qstrcmp(argv[1], "--floor") == 0)
-            return floorChild(varied, atoi(argv[3]), path);
-        const QList<ReportRow> rows = Bench::reportRows(varied, atoi(argv[3]));
-        std::printf("%f\n", Bench::fastest(1, [&] { writeReport(path, rows); }));
+            return FloorChild(varied, atoi(argv[3]), path);
+        const QList<ReportRow> rows = Bench::QueryRows(varied, atoi(argv[3]));
+        std::printf("%f\n", Bench::Fastest(1, [&] { WriteReport(path, rows); }));
         return 0;
     }
     QTemporaryDir dir;
@@ -303,12 +303,12 @@ int main(int argc, char** argv)
           Case{"print", true, 10000, 3}, Case{"pdf", true, 100000, 1}, Case{"print", true, 100000, 1}}) {
         if (qstrcmp(c.report, Report) != 0)
             continue;
-        const QList<ReportRow> rows = Bench::reportRows(c.varied, c.count);
+        const QList<ReportRow> rows = Bench::QueryRows(c.varied, c.count);
         double ours = 1e300;
         FloorRun bare{1e300, 0};
         for (int run = 0; run < c.runs; ++run) {
-            ours = std::min(ours, Bench::fastest(1, [&] { writeReport(report, rows); }));
-            const FloorRun next = runFloor(c.varied, c.count, floor);
+            ours = std::min(ours, Bench::Fastest(1, [&] { WriteReport(report, rows); }));
+            const FloorRun next = RunFloor(c.varied, c.count, floor);
             bare = {std::min(bare.ms, next.ms), next.pages};
         }
         std::printf("%8d  %-8s %-6s %10.1f %10.1f %7.2f %12.1f %12.1f %7d\n", c.count, c.varied ? "varied" : "uniform",

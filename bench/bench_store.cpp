@@ -17,14 +17,14 @@
 
 namespace {
 
-using Bench::generate;
+using Bench::Generate;
 
 struct Row {
     std::string texts[6];
     qint64 ints[4];
 };
 
-void check(int rc, sqlite3* db)
+void Check(int rc, sqlite3* db)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
@@ -34,17 +34,17 @@ void check(int rc, sqlite3* db)
 
 // The least work that writes the same rows: one prepared statement, one
 // transaction, values already UTF-8.
-void floorInsert(const QString& path, const std::vector<Row>& rows)
+void FloorInsert(const QString& path, const std::vector<Row>& rows)
 {
     QFile::remove(path);
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+    Check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr),
           db);
-    check(sqlite3_exec(db, NoteStore::CreateTableSql, nullptr, nullptr, nullptr), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    Check(sqlite3_exec(db, NoteStore::CreateTableSql, nullptr, nullptr, nullptr), db);
+    Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
+    Check(sqlite3_prepare_v2(db,
                              "INSERT INTO Note (Category, Priority, Progress, Stage, CompletionDate, Details, DueDate, "
                              "EntryDate, StartedDate, Title) VALUES (?,?,?,?,?,?,?,?,?,?)",
                              -1, &insert, nullptr),
@@ -54,23 +54,23 @@ void floorInsert(const QString& path, const std::vector<Row>& rows)
             sqlite3_bind_int64(insert, i + 1, row.ints[i]);
         for (int i = 0; i < 6; ++i)
             sqlite3_bind_text(insert, i + 5, row.texts[i].data(), int(row.texts[i].size()), SQLITE_STATIC);
-        check(sqlite3_step(insert), db);
+        Check(sqlite3_step(insert), db);
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
 }
 
 // The least work that reads every value of every row back.
-size_t floorRead(const QString& path)
+size_t FloorRead(const QString& path)
 {
     sqlite3* db = nullptr;
-    check(
+    Check(
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr),
         db);
     sqlite3_stmt* query = nullptr;
-    check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
+    Check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
     size_t touched = 0;
     while (sqlite3_step(query) == SQLITE_ROW) {
         for (int column : {0, 5, 6, 7})
@@ -93,15 +93,15 @@ struct Materialised {
     qint64 ints[4];
 };
 
-size_t floorMaterialise(const QString& path, int count, std::vector<Materialised>& into)
+size_t FloorMaterialise(const QString& path, int count, std::vector<Materialised>& into)
 {
     into.reserve(size_t(count));
     sqlite3* db = nullptr;
-    check(
+    Check(
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr),
         db);
     sqlite3_stmt* query = nullptr;
-    check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
+    Check(sqlite3_prepare_v2(db, NoteStore::SelectSql, -1, &query, nullptr), db);
     while (sqlite3_step(query) == SQLITE_ROW) {
         Materialised& row = into.emplace_back();
         int i = 0;
@@ -118,7 +118,7 @@ size_t floorMaterialise(const QString& path, int count, std::vector<Materialised
     return into.size();
 }
 
-std::vector<Row> asRows(const NoteList& notes)
+std::vector<Row> AsRows(const NoteList& notes)
 {
     std::vector<Row> rows;
     rows.reserve(notes.size());
@@ -139,30 +139,30 @@ int main(int argc, char** argv)
     const QString path = QDir(home.path()).filePath(QStringLiteral("Notes.sqlite"));
     const QString floorPath = QDir(home.path()).filePath(QStringLiteral("floor.sqlite"));
 
-    Bench::header();
+    Bench::Header();
     for (int count : {1000, 10000, 100000}) {
-        const int runs = Bench::runsFor(count);
-        const NoteList notes = generate(count);
-        const std::vector<Row> rows = asRows(notes);
+        const int runs = Bench::RunsFor(count);
+        const NoteList notes = Generate(count);
+        const std::vector<Row> rows = AsRows(notes);
         std::vector<Materialised> kept;
 
         const std::vector<double> writes =
-            Bench::fastestByTurns(runs, {{[&] { static_cast<void>(NoteStore::Rewrite(path, notes)); }},
-                                         {[&] { floorInsert(floorPath, rows); }}});
+            Bench::FastestByTurns(runs, {{[&] { static_cast<void>(NoteStore::Rewrite(path, notes)); }},
+                                         {[&] { FloorInsert(floorPath, rows); }}});
         // What a load made is freed outside the timing.
         NoteStore::LoadResult loaded;
         const std::vector<double> reads =
-            Bench::fastestByTurns(runs, {{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }},
-                                         {[&] { floorRead(floorPath); }},
-                                         {[&] { floorMaterialise(floorPath, count, kept); }, [&] { kept = {}; }}});
+            Bench::FastestByTurns(runs, {{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }},
+                                         {[&] { FloorRead(floorPath); }},
+                                         {[&] { FloorMaterialise(floorPath, count, kept); }, [&] { kept = {}; }}});
         if (loaded.notes.size() != count)
             return 1;
         const double rewrite = writes[0], insertFloor = writes[1];
         const double reload = reads[0], readFloor = reads[1], materialiseFloor = reads[2];
 
-        Bench::line(count, "rewrite", rewrite, insertFloor, "bare insert");
-        Bench::line(count, "reload", reload, readFloor, "bare read");
-        Bench::line(count, "reload", reload, materialiseFloor, "read into QStrings");
+        Bench::Line(count, "rewrite", rewrite, insertFloor, "bare insert");
+        Bench::Line(count, "reload", reload, readFloor, "bare read");
+        Bench::Line(count, "reload", reload, materialiseFloor, "read into QStrings");
     }
     return 0;
 }

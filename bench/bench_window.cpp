@@ -26,7 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using Bench::generate;
+using Bench::Generate;
 
 namespace {
 
@@ -73,13 +73,13 @@ protected:
             m_seen = true;
             // Queued, so it runs once this paint has finished.
             QMetaObject::invokeMethod(
-                this, [this] { report(); }, Qt::QueuedConnection);
+                this, [this] { Report(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    void report()
+    void Report()
     {
         const double ms = m_sinceMain.nsecsElapsed() / 1e6;
         malloc_trim(0);
@@ -99,7 +99,7 @@ private:
     bool m_seen = false;
 };
 
-int startUpChild(int argc, char** argv)
+int StartUpChild(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
@@ -122,12 +122,12 @@ public:
                                    .filePath(QString::fromUtf16(DataFolder::CompanyFolderName) + '/'
                                              + QLatin1String(DataFolder::ProductName));
         if (!QDir().mkpath(folder)
-            || !NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), generate(count)))
+            || !NoteStore::Rewrite(QDir(folder).filePath(QStringLiteral("Notes.sqlite")), Generate(count)))
             std::exit(1);
     }
 
     // Runs it once; keeps the fastest start-up and the least memory.
-    void run()
+    void Run()
     {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -155,7 +155,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--start-up") == 0)
-        return startUpChild(argc, argv);
+        return StartUpChild(argc, argv);
     TuneAllocator();
 
     QTemporaryDir home;
@@ -169,15 +169,15 @@ int main(int argc, char** argv)
     const QString path = app.SQLiteFile().value();
     NotesWindow* window = NotesWindow::Instance();
 
-    Bench::header();
+    Bench::Header();
     NoteStore::LoadResult loaded;
     const Bench::Step reload{[&] { loaded = NoteStore::Load(path); }, [&] { loaded = {}; }};
     for (int count : {1000, 10000, Many}) {
-        static_cast<void>(NoteStore::Rewrite(path, generate(count)));
+        static_cast<void>(NoteStore::Rewrite(path, Generate(count)));
         app.Notes = NoteStore::Load(path).notes;
         const std::vector<double> ms =
-            Bench::fastestByTurns(Bench::runsFor(count), {{[&] { window->LoadNotes(); }}, reload});
-        Bench::line(count, "refill", ms[0], ms[1], "reload");
+            Bench::FastestByTurns(Bench::RunsFor(count), {{[&] { window->LoadNotes(); }}, reload});
+        Bench::Line(count, "refill", ms[0], ms[1], "reload");
     }
 
     // The whole command, from the button to the repainted list, by turns
@@ -191,8 +191,8 @@ int main(int argc, char** argv)
             button->click();
             QCoreApplication::processEvents();
         }};
-        const std::vector<double> ms = Bench::fastestByTurns(CommandRuns, {command, rewrite});
-        Bench::line(Many, name, ms[0], ms[1], "rewrite");
+        const std::vector<double> ms = Bench::FastestByTurns(CommandRuns, {command, rewrite});
+        Bench::Line(Many, name, ms[0], ms[1], "rewrite");
     }
 
     // By turns with each other and with the reload measured here.
@@ -200,13 +200,13 @@ int main(int argc, char** argv)
     StartUp many(QCoreApplication::applicationFilePath(), Many);
     double reloadMs = 1e300;
     for (int run = 0; run < StartUpRuns; ++run) {
-        none.run();
-        many.run();
-        reloadMs = std::min(reloadMs, Bench::fastestByTurns(1, {reload})[0]);
+        none.Run();
+        many.Run();
+        reloadMs = std::min(reloadMs, Bench::FastestByTurns(1, {reload})[0]);
     }
-    Bench::line(0, "start-up", none.ms, none.ms, "start-up with none");
-    Bench::line(Many, "start-up", many.ms, none.ms + reloadMs, "start-up with none + reload");
-    Bench::line(Many, "start-up", many.ms - reloadMs, none.ms, "start-up with none, after the reload");
+    Bench::Line(0, "start-up", none.ms, none.ms, "start-up with none");
+    Bench::Line(Many, "start-up", many.ms, none.ms + reloadMs, "start-up with none + reload");
+    Bench::Line(Many, "start-up", many.ms - reloadMs, none.ms, "start-up with none, after the reload");
     std::printf("%8d  %-10s %10.0f bytes per item (resident %.1f MB, %.1f MB with none)\n", Many, "memory",
                 (many.residentBytes - none.residentBytes) / Many, many.residentBytes / 1e6, none.residentBytes / 1e6);
     return 0;
