@@ -226,7 +226,7 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
 QString fileToSetAside(const QString& path)
 {
     const QString target = Paths::LinkTarget(path);
-    if (target != path && QFileInfo(target).isFile() && !SqliteDatabase::NotRegular(target))
+    if (target != path && QFileInfo(target).isFile() && !ForeignDatabase::NotRegular(target))
         return target;
     return path;
 }

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -81,10 +80,13 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // Reporting form: false on failure, lastError() tells why. A file that
-    // may come from elsewhere (ReadOnly, Existing) is opened with SQLite's
-    // defences for untrusted files, and refused where SQLite could wait on
-    // it for ever (NotRegular).
+    // may come from elsewhere is opened through ForeignDatabase.
     bool open(const QString& path, Mode mode);
+    // Turns on SQLite's defences for a file that may come from anywhere: no
+    // schema tricks, no functions with side effects inside views or triggers,
+    // no extensions, early checks of damaged pages. A file of our own making
+    // needs none, and they would refuse its journal_mode=OFF.
+    bool Defend();
     void close();
     QString lastError() const;
 
@@ -96,18 +98,12 @@ public:
 
     // Asked every `steps` steps of SQLite's machine while a statement runs;
     // true stops the statement with an error. It replaces the check that a
-    // connection to a file of unknown origin starts with: a stop once
-    // a billion steps have run in all, so that no view keeps us busy for ever.
+    // connection to a file of unknown origin starts with (ForeignDatabase).
     // No check (an empty one) never stops. Gives the check it replaced.
     std::function<bool()> setStopCheck(int steps, std::function<bool()> stop);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);
-    // Names what SQLite could wait on for ever when it opens the database at
-    // path: anything but a regular file (or a link to one) there, or anything
-    // but a regular file where its journal, WAL or shared memory would be.
-    // The message says "<name> is not a regular file".
-    static std::optional<QString> NotRegular(const QString& path);
 
 private:
     sqlite3* m_db = nullptr;
