@@ -36,7 +36,7 @@ Descriptor::~Descriptor()
         ::close(fd);
 }
 
-std::optional<FileError> CopyBytes(const QString& from, int out, ByteCount& count, const WriteFailure& writeFailure)
+Result<void> CopyBytes(const QString& from, int out, ByteCount& count, const WriteFailure& writeFailure)
 {
     const QString cannotRead = QStringLiteral("cannot read ") + QDir::toNativeSeparators(from);
     // Never waits on a pipe put in the file's place after the checks.
@@ -53,7 +53,7 @@ std::optional<FileError> CopyBytes(const QString& from, int out, ByteCount& coun
         if (got < 0)
             return FileError::fromErrno(cannotRead, errno);
         if (got == 0)
-            return std::nullopt;
+            return {};
         if (!writeAll(out, buffer.data(), got))
             return writeFailure(errno);
         count.done += got;

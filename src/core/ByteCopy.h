@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Result.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class WorkProgress;
 
@@ -31,7 +30,7 @@ using WriteFailure = std::function<FileError(int error)>;
 
 // Copies all of the file at `from` to `out`, counting the bytes into count
 // and stopping once its progress is cancelled.
-std::optional<FileError> CopyBytes(const QString& from, int out, ByteCount& count, const WriteFailure& writeFailure);
+Result<void> CopyBytes(const QString& from, int out, ByteCount& count, const WriteFailure& writeFailure);
 
 // The size of the file at path; 0 when there is none.
 qint64 FileSize(const QString& path);

@@ -24,14 +24,14 @@ QString native(const QString& path)
 Result<void> Copy(const QString& source, const QString& destination, const QString& scratch, WorkProgress* progress,
                   const Hook& hook)
 {
-    const auto reach = [&hook](Step step) { return hook ? hook(step).failure() : std::nullopt; };
-    if (auto error = reach(Step::Open))
-        return error;
-    if (auto notRegular = ForeignDatabase::NotRegular(source))
-        return FileError{*notRegular, EINVAL};
+    const auto failAt = [&hook](Step step) { return hook ? hook(step) : Result<void>(); };
+    if (auto reached = failAt(Step::Open); !reached)
+        return reached;
+    if (auto regular = ForeignDatabase::RequireRegular(source); !regular)
+        return regular;
     const QString target = Paths::LinkTarget(destination);
-    if (auto error = Paths::RequireRegularFile(target))
-        return error;
+    if (auto regular = Paths::RequireRegularFile(target); !regular)
+        return regular;
     WholeFile out;
     if (auto opened = out.Open(target, WholeFile::Replacing::Database); !opened) {
         const QString place =
@@ -41,17 +41,18 @@ Result<void> Copy(const QString& source, const QString& destination, const QStri
     }
     ByteCount count{progress, FileSize(source)};
     ForeignDatabase from;
-    if (auto error = from.FindContent(source, scratch, count))
-        return error;
+    if (auto found = from.FindContent(source, scratch, count); !found)
+        return found;
     const auto writeFailure = [&target](int error) {
         return FileError::fromErrno(QStringLiteral("cannot write ") + native(target), error);
     };
-    if (auto error = CopyBytes(from.contentPath(), out.descriptor(), count, writeFailure))
-        return error;
-    if (auto error = reach(Step::Sync))
-        return error;
-    if (auto error = reach(Step::Rename))
-        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), error->message), error->number};
+    if (auto copied = CopyBytes(from.contentPath(), out.descriptor(), count, writeFailure); !copied)
+        return copied;
+    if (auto reached = failAt(Step::Sync); !reached)
+        return reached;
+    if (auto reached = failAt(Step::Rename); !reached)
+        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), reached.error().message),
+                         reached.error().number};
     if (auto committed = out.Commit(progress); !committed) {
         const FileError& error = committed.error();
         if (error.number == ECANCELED)

@@ -42,22 +42,21 @@ constexpr qint64 StepLimit = 1'000'000'000;
 
 // Opens a connection to a file of unknown origin with SQLite's defences, and
 // a stop once a billion steps have run in all, so that no view keeps us busy
-// for ever; false with the reason in error.
-bool connect(SqliteDatabase& db, const QString& path, SqliteDatabase::Mode mode, QString& error)
+// for ever.
+Result<void> connect(SqliteDatabase& db, const QString& path, SqliteDatabase::Mode mode)
 {
-    if (auto notRegular = ForeignDatabase::NotRegular(path)) {
-        error = *notRegular;
-        return false;
-    }
-    if (!db.open(path, mode) || !db.Defend()) {
-        error = db.lastError();
+    if (auto regular = ForeignDatabase::RequireRegular(path); !regular)
+        return regular;
+    if (auto opened = db.open(path, mode); !opened)
+        return opened;
+    if (auto defended = db.Defend(); !defended) {
         db.close();
-        return false;
+        return defended;
     }
     constexpr int StepsPerCheck = 10'000;
     db.setStopCheck(StepsPerCheck,
                     [checks = qint64(0), limit = StepLimit]() mutable { return ++checks * StepsPerCheck > limit; });
-    return true;
+    return {};
 }
 
 // The one row of a pragma that answers with text.
@@ -67,43 +66,41 @@ QString pragmaText(SqliteDatabase& db, const QString& pragma)
     return statement.step() ? statement.columnText(0) : QString();
 }
 
-// Lets SQLite recover the file, and closes it; why it could not, if it could not.
-std::optional<QString> recoverInPlace(const QString& path)
+// Lets SQLite recover the file, and closes it.
+Result<void> recoverInPlace(const QString& path)
 {
     SqliteDatabase db;
-    QString error;
-    if (!connect(db, path, SqliteDatabase::Mode::Existing, error))
-        return error;
-    QString mode;
-    try {
-        // Reading rolls a journal back and reads the WAL; leaving WAL mode
-        // writes the WAL's content into the file and removes it.
+    if (auto connected = connect(db, path, SqliteDatabase::Mode::Existing); !connected)
+        return connected;
+    // Reading rolls a journal back and reads the WAL; leaving WAL mode
+    // writes the WAL's content into the file and removes it.
+    const Result<QString> mode = SqliteSteps([&]() -> Result<QString> {
         db.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        mode = pragmaText(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (const SqliteError& e) {
-        return e.message();
-    }
-    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("cannot leave journal mode %1").arg(mode);
-    return std::nullopt;
+        return pragmaText(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    });
+    if (!mode)
+        return mode.error();
+    if (mode->compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        return FileError{QStringLiteral("cannot leave journal mode %1").arg(*mode)};
+    return {};
 }
 
 }
 
-std::optional<QString> ForeignDatabase::NotRegular(const QString& path)
+Result<void> ForeignDatabase::RequireRegular(const QString& path)
 {
-    if (auto error = Paths::RequireRegularFile(path))
-        return error->message;
+    if (auto regular = Paths::RequireRegularFile(path); !regular)
+        return regular;
     // SQLite looks for the side files beside the file a link leads to.
     QStringList sideFiles = SqliteDatabase::SideFiles(path);
     const QString resolved = QFileInfo(path).canonicalFilePath();
     if (!resolved.isEmpty() && resolved != path)
         sideFiles += SqliteDatabase::SideFiles(resolved);
     for (const QString& sideFile : sideFiles) {
-        if (auto error = Paths::RequireRegularFile(sideFile, Paths::Links::NotFollowed))
-            return error->message;
+        if (auto regular = Paths::RequireRegularFile(sideFile, Paths::Links::NotFollowed); !regular)
+            return regular;
     }
-    return std::nullopt;
+    return {};
 }
 
 bool ForeignDatabase::NeedsRecovery(const QString& path)
@@ -112,30 +109,30 @@ bool ForeignDatabase::NeedsRecovery(const QString& path)
     return Paths::Exists(sideFiles[0]) || Paths::Exists(sideFiles[1]) || inWalMode(path);
 }
 
-std::optional<FileError> ForeignDatabase::FindContent(const QString& path, const QString& scratch, ByteCount& count)
+Result<void> ForeignDatabase::FindContent(const QString& path, const QString& scratch, ByteCount& count)
 {
     m_path = path;
     m_readFrom = path;
     if (!NeedsRecovery(path))
-        return std::nullopt;
+        return {};
     const QStringList sideFiles = sideFilesOf(path);
     count.total += FileSize(sideFiles[0]) + FileSize(sideFiles[1]);
     m_copy.emplace();
-    if (auto error = m_copy->Create(scratch))
-        return cannotWrite()(error->number);
-    if (auto error = writeCopy(count))
-        return error;
+    if (auto created = m_copy->Create(scratch); !created)
+        return cannotWrite()(created.error().number);
+    if (auto written = writeCopy(count); !written)
+        return written;
     m_readFrom = m_copy->path();
     count.total += FileSize(m_readFrom);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> ForeignDatabase::writeCopy(ByteCount& count)
+Result<void> ForeignDatabase::writeCopy(ByteCount& count)
 {
-    if (auto error = CopyBytes(m_path, m_copy->descriptor(), count, cannotWrite()))
-        return error;
-    if (auto error = copySideFiles(count))
-        return error;
+    if (auto copied = CopyBytes(m_path, m_copy->descriptor(), count, cannotWrite()); !copied)
+        return copied;
+    if (auto copied = copySideFiles(count); !copied)
+        return copied;
     return recoverCopy();
 }
 
@@ -150,7 +147,7 @@ WriteFailure ForeignDatabase::cannotWrite() const
     };
 }
 
-std::optional<FileError> ForeignDatabase::copySideFiles(ByteCount& count)
+Result<void> ForeignDatabase::copySideFiles(ByteCount& count)
 {
     const QStringList from = sideFilesOf(m_path);
     const QStringList to = SqliteDatabase::SideFiles(m_copy->path());
@@ -164,47 +161,43 @@ std::optional<FileError> ForeignDatabase::copySideFiles(ByteCount& count)
             const int error = errno;
             return cannotWrite()(error);
         }
-        if (auto error = CopyBytes(from[i], out.fd, count, cannotWrite()))
-            return error;
+        if (auto copied = CopyBytes(from[i], out.fd, count, cannotWrite()); !copied)
+            return copied;
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> ForeignDatabase::recoverCopy()
+Result<void> ForeignDatabase::recoverCopy()
 {
-    if (auto reason = recoverInPlace(m_copy->path()))
-        return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_path), *reason), EIO};
+    if (auto recovered = recoverInPlace(m_copy->path()); !recovered)
+        return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_path), recovered.error().message), EIO};
     // What is left beside the copy is spent: a journal that was not hot.
     for (const QString& sideFile : SqliteDatabase::SideFiles(m_copy->path()))
         ::unlink(QFile::encodeName(sideFile).constData());
-    return std::nullopt;
+    return {};
 }
 
-bool ForeignDatabase::Open(const QString& path, const QString& scratch)
+Result<void> ForeignDatabase::Open(const QString& path, const QString& scratch)
 {
     m_path = path;
-    if (auto notRegular = NotRegular(path)) {
-        m_error = *notRegular;
-        return false;
-    }
+    if (auto regular = RequireRegular(path); !regular)
+        return regular;
     ByteCount count;
-    if (auto error = FindContent(path, scratch, count)) {
-        m_error = error->message;
-        return false;
-    }
-    return connect(m_db, m_readFrom, SqliteDatabase::Mode::ReadOnly, m_error);
+    if (auto found = FindContent(path, scratch, count); !found)
+        return found;
+    return connect(m_db, m_readFrom, SqliteDatabase::Mode::ReadOnly);
 }
 
 void ForeignDatabase::RecoverOriginal()
 {
     if (!m_copy)
         return;
+    // A failure leaves it as it was: it was read from its copy, and SQLite
+    // recovers it when it next opens it.
     SqliteDatabase original;
-    QString error;
-    try {
-        if (connect(original, m_path, SqliteDatabase::Mode::Existing, error))
+    if (connect(original, m_path, SqliteDatabase::Mode::Existing))
+        static_cast<void>(SqliteSteps([&]() -> Result<void> {
             original.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    } catch (const SqliteError&) {
-        // It was read from its copy; SQLite recovers it when it next opens it.
-    }
+            return {};
+        }));
 }

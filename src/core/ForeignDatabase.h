@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ByteCopy.h"
-#include "core/FileError.h"
+#include "core/Result.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
 
@@ -25,11 +25,11 @@
 // files of unknown origin.
 class ForeignDatabase {
 public:
-    // Names what SQLite could wait on for ever when it opens the database at
-    // path: anything but a regular file (or a link to one) there, or anything
-    // but a regular file where its journal, WAL or shared memory would be.
-    // The message says "<name> is not a regular file".
-    static std::optional<QString> NotRegular(const QString& path);
+    // Fails on what SQLite could wait on for ever when it opens the database
+    // at path: anything but a regular file (or a link to one) there, or
+    // anything but a regular file where its journal, WAL or shared memory
+    // would be. The message says "<name> is not a regular file".
+    static Result<void> RequireRegular(const QString& path);
     // True when opening the database at path would make SQLite change it or
     // leave files beside it: a journal or a WAL beside it, or WAL mode.
     static bool NeedsRecovery(const QString& path);
@@ -37,15 +37,13 @@ public:
     // Finds the file that holds path's committed content: path itself, or
     // its recovered copy, written now, counting the bytes into count. A
     // failure to write the copy says so: "no room in the data folder to read
-    // <name> safely: ...". The checks of NotRegular are the caller's.
-    std::optional<FileError> FindContent(const QString& path, const QString& scratch, ByteCount& count);
+    // <name> safely: ...". The checks of RequireRegular are the caller's.
+    Result<void> FindContent(const QString& path, const QString& scratch, ByteCount& count);
     // Where FindContent found the content; valid while this object lives.
     QString contentPath() const { return m_readFrom; }
 
-    // Reporting form: false on failure, lastError() tells why. Checks the
-    // file, finds its content and opens a connection that reads it.
-    bool Open(const QString& path, const QString& scratch);
-    QString lastError() const { return m_error; }
+    // Checks the file, finds its content and opens a connection that reads it.
+    Result<void> Open(const QString& path, const QString& scratch);
     SqliteDatabase& connection() { return m_db; }
 
     // For the program's own database only, once its copy has been read in
@@ -54,14 +52,13 @@ public:
     void RecoverOriginal();
 
 private:
-    std::optional<FileError> writeCopy(ByteCount& count);
-    std::optional<FileError> copySideFiles(ByteCount& count);
-    std::optional<FileError> recoverCopy();
+    Result<void> writeCopy(ByteCount& count);
+    Result<void> copySideFiles(ByteCount& count);
+    Result<void> recoverCopy();
     WriteFailure cannotWrite() const;
 
     QString m_path;
     QString m_readFrom;
-    QString m_error;
     std::optional<TemporaryFile> m_copy;
     SqliteDatabase m_db;
 };

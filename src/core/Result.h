@@ -31,13 +31,9 @@ class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(FileError error) : m_error(std::move(error)) {}
-    // From core's own helpers, which give the failure if there is one.
-    Result(std::optional<FileError> error) : m_error(std::move(error)) {}
 
     explicit operator bool() const { return !m_error; }
     const FileError& error() const { return *m_error; }
-    // For core's own helpers, which pass on a failure if there is one.
-    const std::optional<FileError>& failure() const { return m_error; }
 
 private:
     std::optional<FileError> m_error;

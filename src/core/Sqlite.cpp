@@ -127,7 +127,7 @@ SqliteDatabase::~SqliteDatabase()
     close();
 }
 
-bool SqliteDatabase::open(const QString& path, Mode mode)
+Result<void> SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
     // A connection lives within one call on one thread, so SQLite's own
@@ -137,18 +137,21 @@ bool SqliteDatabase::open(const QString& path, Mode mode)
                          : mode == Mode::Existing ? SQLITE_OPEN_READWRITE
                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
-        return true;
-    m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
+        return {};
+    const FileError error{m_db ? errorOf(m_db) : QStringLiteral("out of memory")};
     close();
-    return false;
+    return error;
 }
 
-bool SqliteDatabase::Defend()
+Result<void> SqliteDatabase::Defend()
 {
-    return sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) == SQLITE_OK
-           && sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK
-           && sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK
-           && sqlite3_exec(m_db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool defended = sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) == SQLITE_OK
+                          && sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK
+                          && sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK
+                          && sqlite3_exec(m_db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (defended)
+        return {};
+    return FileError{errorOf(m_db)};
 }
 
 void SqliteDatabase::close()
@@ -156,11 +159,6 @@ void SqliteDatabase::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_stop = nullptr;
-}
-
-QString SqliteDatabase::lastError() const
-{
-    return m_db ? errorOf(m_db) : m_openError;
 }
 
 void SqliteDatabase::exec(const QString& sql)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -7,17 +9,32 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A small RAII layer over the SQLite C API. Failures throw SqliteError with
-// SQLite's own message; values only ever travel as bound parameters.
+// A small RAII layer over the SQLite C API. Opening gives a Result; a failed
+// statement throws SqliteError with SQLite's own message, which only
+// SqliteSteps catches. Values only ever travel as bound parameters.
 class SqliteError : public std::runtime_error {
 public:
     explicit SqliteError(const QString& message);
     QString message() const { return QString::fromUtf8(what()); }
 };
+
+// Runs steps, a function that uses SQLite's statements and returns a
+// Result<T>, and gives that Result, or SQLite's failure when a statement
+// failed: the one place a thrown SqliteError becomes a Result.
+template <typename Steps>
+std::invoke_result_t<Steps&> SqliteSteps(Steps&& steps)
+{
+    try {
+        return steps();
+    } catch (const SqliteError& e) {
+        return FileError{e.message()};
+    }
+}
 
 class SqliteStatement {
 public:
@@ -79,16 +96,14 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Reporting form: false on failure, lastError() tells why. A file that
-    // may come from elsewhere is opened through ForeignDatabase.
-    bool open(const QString& path, Mode mode);
+    // A file that may come from elsewhere is opened through ForeignDatabase.
+    Result<void> open(const QString& path, Mode mode);
     // Turns on SQLite's defences for a file that may come from anywhere: no
     // schema tricks, no functions with side effects inside views or triggers,
     // no extensions, early checks of damaged pages. A file of our own making
     // needs none, and they would refuse its journal_mode=OFF.
-    bool Defend();
+    Result<void> Defend();
     void close();
-    QString lastError() const;
 
     void exec(const QString& sql);
     void begin() { exec(QStringLiteral("BEGIN")); }
@@ -107,6 +122,5 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
-    QString m_openError;
     std::function<bool()> m_stop;
 };

@@ -37,7 +37,7 @@ TemporaryFile::~TemporaryFile()
     Release();
 }
 
-std::optional<FileError> TemporaryFile::Create(const QString& destination)
+Result<void> TemporaryFile::Create(const QString& destination)
 {
     // A clean-up may take the file between its creation and its lock; then make another.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -55,7 +55,7 @@ std::optional<FileError> TemporaryFile::Create(const QString& destination)
         if (held.st_nlink > 0) {
             m_path = QFile::decodeName(name);
             m_fd = fd;
-            return std::nullopt;
+            return {};
         }
         ::close(fd);
     }

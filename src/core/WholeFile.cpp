@@ -38,13 +38,13 @@ private:
 };
 
 // What is at target may be replaced: nothing, or a regular file we may write.
-std::optional<FileError> checkReplaceable(const QString& target)
+Result<void> checkReplaceable(const QString& target)
 {
-    if (auto error = Paths::RequireRegularFile(target))
-        return error;
+    if (auto regular = Paths::RequireRegularFile(target); !regular)
+        return regular;
     if (::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return FileError::fromErrno(QString(), errno);
-    return std::nullopt;
+    return {};
 }
 
 }
@@ -61,8 +61,8 @@ Result<void> WholeFile::Open(const QString& destination, Replacing replacing)
 {
     m_destination = Paths::LinkTarget(destination);
     m_replacing = replacing;
-    if (auto error = checkReplaceable(m_destination))
-        return error;
+    if (auto replaceable = checkReplaceable(m_destination); !replaceable)
+        return replaceable;
     const QByteArray folder = encoded(QFileInfo(m_destination).absolutePath());
     m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (m_fd >= 0)
@@ -131,7 +131,7 @@ Result<void> WholeFile::Commit(WorkProgress* progress)
     writeOut(m_buffer);
     m_buffer.clear();
     if (m_writeError)
-        return m_writeError;
+        return *m_writeError;
     if (::fsync(descriptor()) != 0)
         return FileError::fromErrno(QString(), errno);
     if (progress && progress->Cancelled())
@@ -139,20 +139,20 @@ Result<void> WholeFile::Commit(WorkProgress* progress)
     TemporaryFile::TakePermissionsOf(descriptor(), m_destination);
     QByteArray name = encoded(m_named.path());
     if (m_fd >= 0) {
-        if (auto error = link(name))
-            return error;
+        if (auto linked = link(name); !linked)
+            return linked;
     }
-    if (auto error = renameOver(name)) {
+    if (auto renamed = renameOver(name); !renamed) {
         if (m_fd >= 0)
             ::unlink(name.constData());
-        return error;
+        return renamed;
     }
     m_named.Release();
     return {};
 }
 
 // Renames the complete file at name over the destination, durably.
-std::optional<FileError> WholeFile::renameOver(const QByteArray& name) const
+Result<void> WholeFile::renameOver(const QByteArray& name) const
 {
     if (m_replacing == Replacing::Database)
         return Paths::RenameOver(QFile::decodeName(name), m_destination);
@@ -160,11 +160,11 @@ std::optional<FileError> WholeFile::renameOver(const QByteArray& name) const
     if (std::rename(name.constData(), encoded(m_destination).constData()) != 0)
         return FileError::fromErrno(QString(), errno);
     Paths::SyncFolder(m_destination);
-    return std::nullopt;
+    return {};
 }
 
 // Gives the file a free temporary name beside the destination.
-std::optional<FileError> WholeFile::link(QByteArray& name) const
+Result<void> WholeFile::link(QByteArray& name) const
 {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QByteArray source = encoded(path());
@@ -174,7 +174,7 @@ std::optional<FileError> WholeFile::link(QByteArray& name) const
         for (qsizetype at = name.lastIndexOf("XXXXXX"), end = at + 6; at < end; ++at)
             name[at] = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return std::nullopt;
+            return {};
         if (errno != EEXIST)
             return FileError::fromErrno(QString(), errno);
     }

@@ -52,8 +52,8 @@ public:
 
 private:
     void writeOut(QByteArrayView bytes);
-    std::optional<FileError> link(QByteArray& name) const;
-    std::optional<FileError> renameOver(const QByteArray& name) const;
+    Result<void> link(QByteArray& name) const;
+    Result<void> renameOver(const QByteArray& name) const;
 
     QString m_destination;
     Replacing m_replacing = Replacing::AnyFile;

@@ -456,7 +456,7 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("kept/target"), dir.filePath("Notes.sqlite.link01.tmp")));
         MakePipe(dir.filePath("Notes.sqlite.pipe01.tmp"));
         TemporaryFile held;
-        QVERIFY(!held.Create(path));
+        QVERIFY(held.Create(path));
 
         NoteStore::RemoveLeftovers(path);
 
