@@ -24,9 +24,9 @@ QString native(const QString& path)
 Result<void> Copy(const QString& source, const QString& destination, const QString& scratch, WorkProgress* progress,
                   const Hook& hook)
 {
-    const auto failAt = [&hook](Step step) { return hook ? hook(step) : Result<void>(); };
-    if (auto reached = failAt(Step::Open); !reached)
-        return reached;
+    const auto failureMadeAt = [&hook](Step step) { return hook ? hook(step) : Result<void>(); };
+    if (auto passed = failureMadeAt(Step::Open); !passed)
+        return passed;
     if (auto regular = ForeignDatabase::RequireRegular(source); !regular)
         return regular;
     const QString target = Paths::LinkTarget(destination);
@@ -48,11 +48,11 @@ Result<void> Copy(const QString& source, const QString& destination, const QStri
     };
     if (auto copied = CopyBytes(from.contentPath(), out.descriptor(), count, writeFailure); !copied)
         return copied;
-    if (auto reached = failAt(Step::Sync); !reached)
-        return reached;
-    if (auto reached = failAt(Step::Rename); !reached)
-        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), reached.error().message),
-                         reached.error().number};
+    if (auto passed = failureMadeAt(Step::Sync); !passed)
+        return passed;
+    if (auto passed = failureMadeAt(Step::Rename); !passed)
+        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), passed.error().message),
+                         passed.error().number};
     if (auto committed = out.Commit(progress); !committed) {
         const FileError& error = committed.error();
         if (error.number == ECANCELED)

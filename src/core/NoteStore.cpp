@@ -26,7 +26,7 @@ namespace {
 
 // The failure a test makes at this step, if any. At a step that runs SQLite
 // it takes the same path as a real failure of SQLite there.
-Result<void> reach(const RewriteHook& hook, RewriteStep step)
+Result<void> FailureMadeAt(const RewriteHook& hook, RewriteStep step)
 {
     return hook ? hook(step) : Result<void>();
 }
@@ -226,16 +226,16 @@ QString fileToSetAside(const QString& path)
 
 Result<void> renameOver(const QString& from, const QString& to, const RewriteHook& hook)
 {
-    if (auto reached = reach(hook, RewriteStep::Rename); !reached)
-        return reached;
+    if (auto passed = FailureMadeAt(hook, RewriteStep::Rename); !passed)
+        return passed;
     return Paths::RenameOver(from, to);
 }
 
 // Makes a scratch file beside target.
 Result<void> createBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
 {
-    if (auto reached = reach(hook, RewriteStep::Create); !reached)
-        return FileError{reached.error().message};
+    if (auto passed = FailureMadeAt(hook, RewriteStep::Create); !passed)
+        return FileError{passed.error().message};
     if (auto created = temporary.Create(target); !created)
         return FileError{QStringLiteral("cannot create a file in %1: %2")
                              .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), created.error().message)};
@@ -246,19 +246,19 @@ Result<void> createBeside(TemporaryFile& temporary, const QString& target, const
 Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
 {
     SqliteDatabase db;
-    if (auto reached = reach(hook, RewriteStep::Connect); !reached)
-        return FileError{QStringLiteral("Database error: ") + reached.error().message};
+    if (auto passed = FailureMadeAt(hook, RewriteStep::Connect); !passed)
+        return FileError{QStringLiteral("Database error: ") + passed.error().message};
     if (auto opened = db.open(tempPath, SqliteDatabase::Mode::Create); !opened)
         return FileError{QStringLiteral("Database error: ") + opened.error().message};
     const auto made = SqliteSteps([&]() -> Result<void> {
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
         db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        if (auto reached = reach(hook, RewriteStep::CreateTable); !reached)
-            return reached;
+        if (auto passed = FailureMadeAt(hook, RewriteStep::CreateTable); !passed)
+            return passed;
         db.exec(QString::fromLatin1(CreateTableSql));
-        if (auto reached = reach(hook, RewriteStep::Begin); !reached)
-            return reached;
+        if (auto passed = FailureMadeAt(hook, RewriteStep::Begin); !passed)
+            return passed;
         db.begin();
         return {};
     });
@@ -268,12 +268,12 @@ Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
         const ItemColumns parameters = parametersOf(insert);
         for (const NotePtr& note : notes) {
-            if (auto reached = reach(hook, RewriteStep::Insert); !reached)
-                return reached;
+            if (auto passed = FailureMadeAt(hook, RewriteStep::Insert); !passed)
+                return passed;
             insertNote(insert, parameters, *note);
         }
-        if (auto reached = reach(hook, RewriteStep::Commit); !reached)
-            return reached;
+        if (auto passed = FailureMadeAt(hook, RewriteStep::Commit); !passed)
+            return passed;
         db.commit();
         return {};
     });

@@ -24,7 +24,7 @@ Result<void> Print(QPrinter& printer, const QString& name, const QList<ReportRow
 // The printer's PDF engine does not check its writes: on a full disk it
 // leaves a cut-off file and says it printed. A whole file ends with the
 // offset of its cross-reference table, and the table stands there.
-bool Complete(const WholeFile& file)
+bool IsComplete(const WholeFile& file)
 {
     const off_t size = ::lseek(file.descriptor(), 0, SEEK_END);
     QByteArray tail(64, Qt::Uninitialized);
@@ -53,7 +53,7 @@ Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<Rep
     printer.setOutputFileName(chosen);
     if (!printed)
         return printed;
-    if (!Complete(file)) {
+    if (!IsComplete(file)) {
         if (auto growth = file.CanGrow(); !growth)
             return growth;
         return FileError{QStringLiteral("the printed file came out incomplete")};
