@@ -3,7 +3,7 @@
 #include "Version.h"
 #include "app/TerminationSignals.h"
 #include "core/DataFolder.h"
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/NoteStore.h"
 #include "core/Paths.h"
 #include "core/SettingsFile.h"

@@ -42,7 +42,7 @@ Result<void> CopyBytes(const QString& from, int out, ByteCount& count, const Wri
     // Never waits on a pipe put in the file's place after the checks.
     const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.fd < 0)
-        return FileError::fromErrno(cannotRead, errno);
+        return Failure::fromErrno(cannotRead, errno);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         if (!KeepGoing(count.progress, count.done, count.total))
@@ -51,7 +51,7 @@ Result<void> CopyBytes(const QString& from, int out, ByteCount& count, const Wri
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return FileError::fromErrno(cannotRead, errno);
+            return Failure::fromErrno(cannotRead, errno);
         if (got == 0)
             return {};
         if (!writeAll(out, buffer.data(), got))

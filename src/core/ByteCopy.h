@@ -26,7 +26,7 @@ struct ByteCount {
 };
 
 // What a failed write to the copy means, from the system's error number.
-using WriteFailure = std::function<FileError(int error)>;
+using WriteFailure = std::function<Failure(int error)>;
 
 // Copies all of the file at `from` to `out`, counting the bytes into count
 // and stopping once its progress is cancelled.

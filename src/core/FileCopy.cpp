@@ -36,28 +36,27 @@ Result<void> Copy(const QString& source, const QString& destination, const QStri
     if (auto opened = out.Open(target, WholeFile::Replacing::Database); !opened) {
         const QString place =
             Paths::Exists(target) ? native(target) : QStringLiteral("in ") + native(QFileInfo(target).path());
-        return FileError{QStringLiteral("cannot write %1: %2").arg(place, opened.error().message),
-                         opened.error().number};
+        return Failure{QStringLiteral("cannot write %1: %2").arg(place, opened.error().message), opened.error().number};
     }
     ByteCount count{progress, FileSize(source)};
     ForeignDatabase from;
     if (auto found = from.FindContent(source, scratch, count); !found)
         return found;
     const auto writeFailure = [&target](int error) {
-        return FileError::fromErrno(QStringLiteral("cannot write ") + native(target), error);
+        return Failure::fromErrno(QStringLiteral("cannot write ") + native(target), error);
     };
     if (auto copied = CopyBytes(from.contentPath(), out.descriptor(), count, writeFailure); !copied)
         return copied;
     if (auto passed = failureMadeAt(Step::Sync); !passed)
         return passed;
     if (auto passed = failureMadeAt(Step::Rename); !passed)
-        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), passed.error().message),
-                         passed.error().number};
+        return Failure{QStringLiteral("cannot replace %1: %2").arg(native(target), passed.error().message),
+                       passed.error().number};
     if (auto committed = out.Commit(progress); !committed) {
-        const FileError& error = committed.error();
+        const Failure& error = committed.error();
         if (error.number == ECANCELED)
             return committed;
-        return FileError{QStringLiteral("cannot replace %1: %2").arg(native(target), error.message), error.number};
+        return Failure{QStringLiteral("cannot replace %1: %2").arg(native(target), error.message), error.number};
     }
     return {};
 }

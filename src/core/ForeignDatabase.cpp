@@ -81,7 +81,7 @@ Result<void> recoverInPlace(const QString& path)
     if (!mode)
         return mode.error();
     if (mode->compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        return FileError{QStringLiteral("cannot leave journal mode %1").arg(*mode)};
+        return Failure{QStringLiteral("cannot leave journal mode %1").arg(*mode)};
     return {};
 }
 
@@ -143,7 +143,7 @@ WriteFailure ForeignDatabase::cannotWrite() const
         const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
         const QString what = full ? QStringLiteral("no room in the data folder to read %1 safely")
                                   : QStringLiteral("cannot write in the data folder to read %1 safely");
-        return FileError::fromErrno(what.arg(name), error);
+        return Failure::fromErrno(what.arg(name), error);
     };
 }
 
@@ -170,7 +170,7 @@ Result<void> ForeignDatabase::copySideFiles(ByteCount& count)
 Result<void> ForeignDatabase::recoverCopy()
 {
     if (auto recovered = recoverInPlace(m_copy->path()); !recovered)
-        return FileError{QStringLiteral("cannot copy %1: %2").arg(native(m_path), recovered.error().message), EIO};
+        return Failure{QStringLiteral("cannot copy %1: %2").arg(native(m_path), recovered.error().message), EIO};
     // What is left beside the copy is spent: a journal that was not hot.
     for (const QString& sideFile : SqliteDatabase::SideFiles(m_copy->path()))
         ::unlink(QFile::encodeName(sideFile).constData());

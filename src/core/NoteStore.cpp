@@ -1,6 +1,6 @@
 #include "core/NoteStore.h"
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/ForeignDatabase.h"
 #include "core/Paths.h"
 #include "core/Sqlite.h"
@@ -70,11 +70,11 @@ public:
     Result<void> Count(qint64 textChars)
     {
         if (++m_rows > m_limits.rows)
-            return FileError{QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows)};
+            return Failure{QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows)};
         m_chars += textChars;
         if (m_chars > m_limits.textChars)
-            return FileError{QStringLiteral("table Note holds more than %1 characters of text, too much to load")
-                                 .arg(m_limits.textChars)};
+            return Failure{QStringLiteral("table Note holds more than %1 characters of text, too much to load")
+                               .arg(m_limits.textChars)};
         return {};
     }
 
@@ -198,7 +198,7 @@ Result<void> moveWithSideFiles(const QString& from, const QString& to)
             for (qsizetype made = 0; made < i; ++made)
                 ::unlink(QFile::encodeName(targets[made]).constData());
             if (error != EPERM && error != EOPNOTSUPP && error != EMLINK)
-                return FileError::fromErrno(QString(), error);
+                return Failure::fromErrno(QString(), error);
             linked = false;
         }
     }
@@ -207,7 +207,7 @@ Result<void> moveWithSideFiles(const QString& from, const QString& to)
         const int moved = linked ? ::unlink(source.constData())
                                  : std::rename(source.constData(), QFile::encodeName(targets[i]).constData());
         if (moved != 0 && errno != ENOENT && i == 0)
-            return FileError::fromErrno(QString(), errno);
+            return Failure::fromErrno(QString(), errno);
     }
     return {};
 }
@@ -235,10 +235,10 @@ Result<void> renameOver(const QString& from, const QString& to, const RewriteHoo
 Result<void> createBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
 {
     if (auto passed = FailureMadeAt(hook, RewriteStep::Create); !passed)
-        return FileError{passed.error().message};
+        return Failure{passed.error().message};
     if (auto created = temporary.Create(target); !created)
-        return FileError{QStringLiteral("cannot create a file in %1: %2")
-                             .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), created.error().message)};
+        return Failure{QStringLiteral("cannot create a file in %1: %2")
+                           .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), created.error().message)};
     return {};
 }
 
@@ -247,9 +247,9 @@ Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const
 {
     SqliteDatabase db;
     if (auto passed = FailureMadeAt(hook, RewriteStep::Connect); !passed)
-        return FileError{QStringLiteral("Database error: ") + passed.error().message};
+        return Failure{QStringLiteral("Database error: ") + passed.error().message};
     if (auto opened = db.open(tempPath, SqliteDatabase::Mode::Create); !opened)
-        return FileError{QStringLiteral("Database error: ") + opened.error().message};
+        return Failure{QStringLiteral("Database error: ") + opened.error().message};
     const auto made = SqliteSteps([&]() -> Result<void> {
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
@@ -263,7 +263,7 @@ Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const
         return {};
     });
     if (!made)
-        return FileError{QStringLiteral("Database error: ") + made.error().message};
+        return Failure{QStringLiteral("Database error: ") + made.error().message};
     const auto filled = SqliteSteps([&]() -> Result<void> {
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
         const ItemColumns parameters = parametersOf(insert);
@@ -283,7 +283,7 @@ Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const
             db.rollback();
             return {};
         }));
-        return FileError{QStringLiteral("Export failed: ") + filled.error().message};
+        return Failure{QStringLiteral("Export failed: ") + filled.error().message};
     }
     return {};
 }
@@ -412,7 +412,7 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
     const QString changed = QStringLiteral("table Note changed while it was read");
     const auto readPlaced = [&](const SqliteStatement& row, const ItemColumns& at) -> Result<qint64> {
         if (index == places.size() || row.columnInt64(0) != places[index].first)
-            return FileError{changed};
+            return Failure{changed};
         sorted[size_t(places[index].second)] = qsizetype(index);
         ++index;
         return read(row, at);
@@ -420,7 +420,7 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
     const SortedQuery inTableOrder{*rowid + QStringLiteral(", ") + query.fields, query.filter, *rowid};
     const auto result = ReadItems(db, inTableOrder.Text(), limits, progress, Sorting::InBoundedMemory, readPlaced);
     if (result && *result == Reading::Whole && index != places.size())
-        return FileError{changed};
+        return Failure{changed};
     return result;
 }
 
@@ -469,13 +469,13 @@ Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHo
     const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
     if (auto regular = Paths::RequireRegularFile(target); !regular)
-        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + regular.error().message,
-                         regular.error().number};
+        return Failure{QStringLiteral("Could not overwrite Notes.sqlite: ") + regular.error().message,
+                       regular.error().number};
     TemporaryFile temporary;
     if (auto created = createBeside(temporary, target, hook); !created) {
         // Without a file beside it the old database can't be replaced.
         const bool replacing = QFileInfo::exists(path);
-        return FileError{
+        return Failure{
             (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
             + created.error().message};
     }
@@ -483,8 +483,8 @@ Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHo
     if (auto written = writeDatabase(temporary.path(), notes, hook); !written)
         return written;
     if (auto renamed = renameOver(temporary.path(), target, hook); !renamed)
-        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + renamed.error().message,
-                         renamed.error().number};
+        return Failure{QStringLiteral("Could not overwrite Notes.sqlite: ") + renamed.error().message,
+                       renamed.error().number};
     temporary.Release();
     return {};
 }

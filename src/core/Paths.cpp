@@ -43,10 +43,10 @@ Result<void> RenameOver(const QString& from, const QString& to)
 {
     for (const QString& sideFile : SqliteDatabase::SideFiles(to)) {
         if (::unlink(QFile::encodeName(sideFile).constData()) != 0 && errno != ENOENT)
-            return FileError::fromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
+            return Failure::fromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
     }
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     SyncFolder(to);
     return {};
 }
@@ -68,7 +68,7 @@ Result<void> RequireRegularFile(const QString& path, Links links)
     if ((links == Links::Followed ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0
         || S_ISREG(info.st_mode))
         return {};
-    return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
+    return Failure{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
 }
 
 }

@@ -20,13 +20,13 @@ Result<std::optional<QString>> Read(const QString& path)
         return regular.error();
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return FileError::fromDevice(file);
+        return Failure::fromDevice(file);
     if (file.atEnd())
         return std::optional<QString>();
     errno = 0;
     QByteArray line = file.readLine();
     if (file.error() != QFileDevice::NoError)
-        return FileError::fromDevice(file);
+        return Failure::fromDevice(file);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 

@@ -138,7 +138,7 @@ Result<void> SqliteDatabase::open(const QString& path, Mode mode)
                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
         return {};
-    const FileError error{m_db ? errorOf(m_db) : QStringLiteral("out of memory")};
+    const Failure error{m_db ? errorOf(m_db) : QStringLiteral("out of memory")};
     close();
     return error;
 }
@@ -151,7 +151,7 @@ Result<void> SqliteDatabase::Defend()
                           && sqlite3_exec(m_db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (defended)
         return {};
-    return FileError{errorOf(m_db)};
+    return Failure{errorOf(m_db)};
 }
 
 void SqliteDatabase::close()

@@ -32,7 +32,7 @@ std::invoke_result_t<Steps&> SqliteSteps(Steps&& steps)
     try {
         return steps();
     } catch (const SqliteError& e) {
-        return FileError{e.message()};
+        return Failure{e.message()};
     }
 }
 

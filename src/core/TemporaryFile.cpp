@@ -44,13 +44,13 @@ Result<void> TemporaryFile::Create(const QString& destination)
         QByteArray name = QFile::encodeName(NameTemplate(destination));
         const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
         if (fd < 0)
-            return FileError::fromErrno(QString(), errno);
+            return Failure::fromErrno(QString(), errno);
         struct stat held {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(name.constData());
-            return FileError::fromErrno(QString(), error);
+            return Failure::fromErrno(QString(), error);
         }
         if (held.st_nlink > 0) {
             m_path = QFile::decodeName(name);
@@ -59,7 +59,7 @@ Result<void> TemporaryFile::Create(const QString& destination)
         }
         ::close(fd);
     }
-    return FileError::fromErrno(QString(), EAGAIN);
+    return Failure::fromErrno(QString(), EAGAIN);
 }
 
 void TemporaryFile::TakePermissionsOf(int fd, const QString& destination)

@@ -43,7 +43,7 @@ Result<void> checkReplaceable(const QString& target)
     if (auto regular = Paths::RequireRegularFile(target); !regular)
         return regular;
     if (::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     return {};
 }
 
@@ -70,7 +70,7 @@ Result<void> WholeFile::Open(const QString& destination, Replacing replacing)
     // The file system has no files without a name.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return m_named.Create(m_destination);
-    return FileError::fromErrno(QString(), errno);
+    return Failure::fromErrno(QString(), errno);
 }
 
 int WholeFile::descriptor() const
@@ -102,7 +102,7 @@ void WholeFile::writeOut(QByteArrayView bytes)
     for (qsizetype done = 0; done < bytes.size() && !m_writeError;) {
         const ssize_t written = ::write(descriptor(), bytes.data() + done, size_t(bytes.size() - done));
         if (written < 0 && errno != EINTR)
-            m_writeError = FileError::fromErrno(QString(), errno);
+            m_writeError = Failure::fromErrno(QString(), errno);
         else if (written > 0)
             done += written;
     }
@@ -119,9 +119,9 @@ Result<void> WholeFile::CanGrow() const
 {
     struct stat info {};
     if (::fstat(descriptor(), &info) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     if (const int error = ::posix_fallocate(descriptor(), info.st_size, 64 * 1024))
-        return FileError::fromErrno(QString(), error);
+        return Failure::fromErrno(QString(), error);
     ::ftruncate(descriptor(), info.st_size);
     return {};
 }
@@ -133,7 +133,7 @@ Result<void> WholeFile::Commit(WorkProgress* progress)
     if (m_writeError)
         return *m_writeError;
     if (::fsync(descriptor()) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     if (progress && progress->Cancelled())
         return CancelledFailure();
     TemporaryFile::TakePermissionsOf(descriptor(), m_destination);
@@ -158,7 +158,7 @@ Result<void> WholeFile::renameOver(const QByteArray& name) const
         return Paths::RenameOver(QFile::decodeName(name), m_destination);
     // A plain rename: what else lies beside the destination is not ours.
     if (std::rename(name.constData(), encoded(m_destination).constData()) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     Paths::SyncFolder(m_destination);
     return {};
 }
@@ -176,9 +176,9 @@ Result<void> WholeFile::link(QByteArray& name) const
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
             return {};
         if (errno != EEXIST)
-            return FileError::fromErrno(QString(), errno);
+            return Failure::fromErrno(QString(), errno);
     }
-    return FileError::fromErrno(QString(), EEXIST);
+    return Failure::fromErrno(QString(), EEXIST);
 }
 
 Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes, WorkProgress* progress)

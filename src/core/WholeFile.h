@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/Result.h"
 #include "core/TemporaryFile.h"
 
@@ -60,7 +60,7 @@ private:
     int m_fd = -1;
     TemporaryFile m_named;
     QByteArray m_buffer;
-    std::optional<FileError> m_writeError;
+    std::optional<Failure> m_writeError;
     std::unique_ptr<QIODevice> m_device;
 };
 

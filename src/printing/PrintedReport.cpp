@@ -17,7 +17,7 @@ Result<void> Print(QPrinter& printer, const QString& name, const QList<ReportRow
     auto drawn =
         DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress, [&printer] { printer.abort(); });
     if (drawn && printer.printerState() == QPrinter::Error)
-        return FileError{QStringLiteral("the printer reported an error")};
+        return Failure{QStringLiteral("the printer reported an error")};
     return drawn;
 }
 
@@ -56,7 +56,7 @@ Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<Rep
     if (!IsComplete(file)) {
         if (auto growth = file.CanGrow(); !growth)
             return growth;
-        return FileError{QStringLiteral("the printed file came out incomplete")};
+        return Failure{QStringLiteral("the printed file came out incomplete")};
     }
     return file.Commit(progress);
 }

@@ -83,7 +83,7 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
     // and never creates it: an empty path would open a private temporary
     // database instead.
     ForeignDatabase foreign;
-    const Result<void> opened = input.DatabasePath.isEmpty() ? FileError{QStringLiteral("unable to open database file")}
+    const Result<void> opened = input.DatabasePath.isEmpty() ? Failure{QStringLiteral("unable to open database file")}
                                                              : foreign.Open(input.DatabasePath, input.DatabasePath);
     if (!opened) {
         result.status = ReportRows::Status::ConnectFailed;

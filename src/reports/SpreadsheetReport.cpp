@@ -261,7 +261,7 @@ Result<void> CheckWorkbook(const QString& path)
 {
     const unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
-        return FileError{u"the written workbook cannot be read back"_s};
+        return Failure{u"the written workbook cannot be read back"_s};
     Result<void> problem;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (int at = unzGoToFirstFile(zip); at == UNZ_OK && problem; at = unzGoToNextFile(zip)) {
@@ -277,7 +277,7 @@ Result<void> CheckWorkbook(const QString& path)
         }
         const bool intact = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
         if (!intact || !EndsWhole(head, tail))
-            problem = FileError{
+            problem = Failure{
                 u"the written workbook came out incomplete (%1); its scratch files in %2 may not have fit"_s.arg(
                     QString::fromUtf8(part.data()), QDir::toNativeSeparators(QDir::tempPath()))};
     }
@@ -285,7 +285,7 @@ Result<void> CheckWorkbook(const QString& path)
     return problem;
 }
 
-FileError Failed(const QString& reason)
+Failure Failed(const QString& reason)
 {
     return {u"Export failed: "_s + reason};
 }
@@ -304,11 +304,11 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     options.tmpdir = scratch.data();
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.path()).constData(), &options);
     if (!workbook)
-        return FileError{u"Excel workbook could not be created"_s};
+        return Failure{u"Excel workbook could not be created"_s};
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
     if (!worksheet) {
         workbook_close(workbook);
-        return FileError{u"Worksheet could not be created"_s};
+        return Failure{u"Worksheet could not be created"_s};
     }
     ProgressSheet sheet(worksheet);
     if (!sheet.Fill(workbook, name, rows, progress)) {

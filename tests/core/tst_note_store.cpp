@@ -1,4 +1,4 @@
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
@@ -526,7 +526,7 @@ private slots:
         const QByteArray before = ReadBytes(path);
         const auto fail = [step](Step reached) -> Result<void> {
             if (reached == step)
-                return FileError{QStringLiteral("injected"), EIO};
+                return Failure{QStringLiteral("injected"), EIO};
             return {};
         };
 
