@@ -3,7 +3,7 @@
 #include "Version.h"
 #include "app/TerminationSignals.h"
 #include "core/DataFolder.h"
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/NoteStore.h"
 #include "core/Paths.h"
 #include "core/SettingsFile.h"
@@ -100,7 +100,7 @@ void App::LoadNotesFromSQLite()
     // Without a data folder the load below says it cannot be made.
     if (const auto path = SQLiteFile())
         NoteStore::RemoveLeftovers(*path);
-    m_keepStoredFile = !ReloadNotes();
+    m_setAsideBeforeNextWrite = !ReloadNotes();
 }
 
 bool App::ReloadNotes(const StoreReader& read)
@@ -124,8 +124,8 @@ bool App::ReloadNotes(const StoreReader& read)
 
 bool App::KeepUnreadableStoreAside(const QString& path)
 {
-    if (!m_keepStoredFile || !Paths::Exists(path)) {
-        m_keepStoredFile = false;
+    if (!m_setAsideBeforeNextWrite || !Paths::Exists(path)) {
+        m_setAsideBeforeNextWrite = false;
         return true;
     }
     const auto kept = NoteStore::KeepAside(path);
@@ -133,7 +133,7 @@ bool App::KeepUnreadableStoreAside(const QString& path)
         ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + kept.error().message);
         return false;
     }
-    m_keepStoredFile = false;
+    m_setAsideBeforeNextWrite = false;
     ShowMessage(QStringLiteral("Notes.sqlite could not be read when Pellomir started, so it was kept as %1.")
                     .arg(QDir::toNativeSeparators(*kept)));
     return true;

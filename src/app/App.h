@@ -63,7 +63,9 @@ public:
     bool KeepUnreadableStoreAside(const QString& path);
 
 private:
-    bool m_keepStoredFile = false;
+    // The start-up load could not read the database file: it is set aside
+    // before anything next replaces it.
+    bool m_setAsideBeforeNextWrite = false;
     bool m_started = false;
     bool m_closeRequested = false;
 };

@@ -1,6 +1,6 @@
 #include "core/DataFolder.h"
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,9 +20,9 @@ static Result<QString> childFolder(const Result<QString>& parent, const QString&
     if (QFileInfo(path).isDir())
         return path;
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        return FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
+        return Failure::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
     if (!QFileInfo(path).isDir())
-        return FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
+        return Failure::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
     return path;
 }
 
@@ -33,7 +33,7 @@ Result<QString> FileLocation(const QString& fileName)
         base = QCoreApplication::applicationDirPath();
     // ~/.local/share is missing on some fresh accounts, unlike its Windows twin.
     if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
-        return FileError::fromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
+        return Failure::fromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
     const auto company = childFolder(base, QString::fromUtf16(CompanyFolderName));
     const auto product = childFolder(company, QString::fromLatin1(ProductName).replace(':', '_'));
     if (!product)

@@ -1,37 +1,203 @@
 #include "core/ForeignDatabase.h"
 
-bool ForeignDatabase::Open(const QString& path, const QString& scratch)
+#include "core/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Where SQLite looks for a database's side files: beside the file that any
+// links in its path lead to.
+QStringList sideFilesOf(const QString& path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return SqliteDatabase::SideFiles(resolved.isEmpty() ? path : resolved);
+}
+
+// Bytes 18 and 19 of a database's header are 2 in WAL mode.
+bool inWalMode(const QString& path)
+{
+    const Descriptor in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    std::array<char, 20> header{};
+    return in.fd >= 0 && ::read(in.fd, header.data(), header.size()) == ssize_t(header.size())
+           && std::string_view(header.data(), 16) == std::string_view("SQLite format 3\0", 16)
+           && (header[18] == 2 || header[19] == 2);
+}
+
+// Far beyond what reading or sorting ten million rows takes.
+constexpr qint64 StepLimit = 1'000'000'000;
+
+// Opens a connection to a file of unknown origin with SQLite's defences, and
+// a stop once a billion steps have run in all, so that no view keeps us busy
+// for ever.
+Result<void> connect(SqliteDatabase& db, const QString& path, SqliteDatabase::Mode mode)
+{
+    if (auto regular = ForeignDatabase::RequireRegular(path); !regular)
+        return regular;
+    if (auto opened = db.open(path, mode); !opened)
+        return opened;
+    if (auto defended = db.Defend(); !defended) {
+        db.close();
+        return defended;
+    }
+    constexpr int StepsPerCheck = 10'000;
+    db.setStopCheck(StepsPerCheck,
+                    [checks = qint64(0), limit = StepLimit]() mutable { return ++checks * StepsPerCheck > limit; });
+    return {};
+}
+
+// The one row of a pragma that answers with text.
+QString pragmaText(SqliteDatabase& db, const QString& pragma)
+{
+    SqliteStatement statement(db.handle(), pragma);
+    return statement.step() ? statement.columnText(0) : QString();
+}
+
+// Lets SQLite recover the file, and closes it.
+Result<void> recoverInPlace(const QString& path)
+{
+    SqliteDatabase db;
+    if (auto connected = connect(db, path, SqliteDatabase::Mode::Existing); !connected)
+        return connected;
+    // Reading rolls a journal back and reads the WAL; leaving WAL mode
+    // writes the WAL's content into the file and removes it.
+    const Result<QString> mode = SqliteSteps([&]() -> Result<QString> {
+        db.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        return pragmaText(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    });
+    if (!mode)
+        return mode.error();
+    if (mode->compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        return Failure{QStringLiteral("cannot leave journal mode %1").arg(*mode)};
+    return {};
+}
+
+}
+
+Result<void> ForeignDatabase::RequireRegular(const QString& path)
+{
+    if (auto regular = Paths::RequireRegularFile(path); !regular)
+        return regular;
+    // SQLite looks for the side files beside the file a link leads to.
+    QStringList sideFiles = SqliteDatabase::SideFiles(path);
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty() && resolved != path)
+        sideFiles += SqliteDatabase::SideFiles(resolved);
+    for (const QString& sideFile : sideFiles) {
+        if (auto regular = Paths::RequireRegularFile(sideFile, Paths::Links::NotFollowed); !regular)
+            return regular;
+    }
+    return {};
+}
+
+bool ForeignDatabase::NeedsRecovery(const QString& path)
+{
+    const QStringList sideFiles = sideFilesOf(path);
+    return Paths::Exists(sideFiles[0]) || Paths::Exists(sideFiles[1]) || inWalMode(path);
+}
+
+Result<void> ForeignDatabase::FindContent(const QString& path, const QString& scratch, ByteCount& count)
 {
     m_path = path;
-    if (auto notRegular = SqliteDatabase::NotRegular(path)) {
-        m_error = *notRegular;
-        return false;
-    }
-    QString readFrom = path;
-    if (FileCopy::NeedsRecovery(path)) {
-        m_copy = std::make_unique<FileCopy>(path, scratch);
-        if (auto error = m_copy->Write()) {
-            m_error = error->message;
-            return false;
+    m_readFrom = path;
+    if (!NeedsRecovery(path))
+        return {};
+    const QStringList sideFiles = sideFilesOf(path);
+    count.total += FileSize(sideFiles[0]) + FileSize(sideFiles[1]);
+    m_copy.emplace();
+    if (auto created = m_copy->Create(scratch); !created)
+        return cannotWrite()(created.error().number);
+    if (auto written = writeCopy(count); !written)
+        return written;
+    m_readFrom = m_copy->path();
+    count.total += FileSize(m_readFrom);
+    return {};
+}
+
+Result<void> ForeignDatabase::writeCopy(ByteCount& count)
+{
+    if (auto copied = CopyBytes(m_path, m_copy->descriptor(), count, cannotWrite()); !copied)
+        return copied;
+    if (auto copied = copySideFiles(count); !copied)
+        return copied;
+    return recoverCopy();
+}
+
+// The scratch copy is ours, not the file the user knows: its failure says so.
+WriteFailure ForeignDatabase::cannotWrite() const
+{
+    return [name = QFileInfo(m_path).fileName()](int error) {
+        const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+        const QString what = full ? QStringLiteral("no room in the data folder to read %1 safely")
+                                  : QStringLiteral("cannot write in the data folder to read %1 safely");
+        return Failure::fromErrno(what.arg(name), error);
+    };
+}
+
+Result<void> ForeignDatabase::copySideFiles(ByteCount& count)
+{
+    const QStringList from = sideFilesOf(m_path);
+    const QStringList to = SqliteDatabase::SideFiles(m_copy->path());
+    // The shared memory is only an index that SQLite makes anew from the WAL.
+    for (qsizetype i = 0; i < 2; ++i) {
+        if (!Paths::Exists(from[i]))
+            continue;
+        const Descriptor out(
+            ::open(QFile::encodeName(to[i]).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (out.fd < 0) {
+            const int error = errno;
+            return cannotWrite()(error);
         }
-        readFrom = m_copy->path();
+        if (auto copied = CopyBytes(from[i], out.fd, count, cannotWrite()); !copied)
+            return copied;
     }
-    if (!m_db.open(readFrom, SqliteDatabase::Mode::ReadOnly)) {
-        m_error = m_db.lastError();
-        return false;
-    }
-    return true;
+    return {};
+}
+
+Result<void> ForeignDatabase::recoverCopy()
+{
+    if (auto recovered = recoverInPlace(m_copy->path()); !recovered)
+        return Failure{QStringLiteral("cannot copy %1: %2").arg(native(m_path), recovered.error().message), EIO};
+    // What is left beside the copy is spent: a journal that was not hot.
+    for (const QString& sideFile : SqliteDatabase::SideFiles(m_copy->path()))
+        ::unlink(QFile::encodeName(sideFile).constData());
+    return {};
+}
+
+Result<void> ForeignDatabase::Open(const QString& path, const QString& scratch)
+{
+    m_path = path;
+    if (auto regular = RequireRegular(path); !regular)
+        return regular;
+    ByteCount count;
+    if (auto found = FindContent(path, scratch, count); !found)
+        return found;
+    return connect(m_db, m_readFrom, SqliteDatabase::Mode::ReadOnly);
 }
 
 void ForeignDatabase::RecoverOriginal()
 {
     if (!m_copy)
         return;
+    // A failure leaves it as it was: it was read from its copy, and SQLite
+    // recovers it when it next opens it.
     SqliteDatabase original;
-    try {
-        if (original.open(m_path, SqliteDatabase::Mode::Existing))
+    if (connect(original, m_path, SqliteDatabase::Mode::Existing))
+        static_cast<void>(SqliteSteps([&]() -> Result<void> {
             original.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    } catch (const SqliteError&) {
-        // It was read from its copy; SQLite recovers it when it next opens it.
-    }
+            return {};
+        }));
 }

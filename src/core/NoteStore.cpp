@@ -1,6 +1,6 @@
 #include "core/NoteStore.h"
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/ForeignDatabase.h"
 #include "core/Paths.h"
 #include "core/Sqlite.h"
@@ -24,18 +24,11 @@ namespace NoteStore {
 
 namespace {
 
-// The failure a test makes at this step, if any.
-std::optional<FileError> injected(const RewriteHook& hook, RewriteStep step)
+// The failure a test makes at this step, if any. At a step that runs SQLite
+// it takes the same path as a real failure of SQLite there.
+Result<void> FailureMadeAt(const RewriteHook& hook, RewriteStep step)
 {
-    return hook ? hook(step).failure() : std::nullopt;
-}
-
-// A failure a test injects at a step that runs SQLite is thrown as an
-// SqliteError, so it takes the same path as a real failure of SQLite there.
-void reach(const RewriteHook& hook, RewriteStep step)
-{
-    if (auto failure = injected(hook, step))
-        throw SqliteError(failure->message);
+    return hook ? hook(step) : Result<void>();
 }
 
 // Where each field of a note sits in a statement, looked up by name once:
@@ -72,17 +65,17 @@ public:
     ReadBounds(const ReadBounds&) = delete;
     ReadBounds& operator=(const ReadBounds&) = delete;
 
-    // One more row read, holding this many characters of text; throws
-    // SqliteError past a limit.
-    void Count(qint64 textChars)
+    // One more row read, holding this many characters of text; fails past
+    // a limit.
+    Result<void> Count(qint64 textChars)
     {
         if (++m_rows > m_limits.rows)
-            throw SqliteError(
-                QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows));
+            return Failure{QStringLiteral("table Note holds more than %1 rows, too many to load").arg(m_limits.rows)};
         m_chars += textChars;
         if (m_chars > m_limits.textChars)
-            throw SqliteError(QStringLiteral("table Note holds more than %1 characters of text, too much to load")
-                                  .arg(m_limits.textChars));
+            return Failure{QStringLiteral("table Note holds more than %1 characters of text, too much to load")
+                               .arg(m_limits.textChars)};
+        return {};
     }
 
 private:
@@ -193,7 +186,7 @@ std::optional<QString> missingFileMessage(const QString& path)
 // first and the old ones removed after, the main file's first, so a crash at
 // any instant leaves the file whole with its journal under one name or the
 // other. Where the file system has no hard links, plain renames do.
-std::optional<FileError> moveWithSideFiles(const QString& from, const QString& to)
+Result<void> moveWithSideFiles(const QString& from, const QString& to)
 {
     const QStringList sources = QStringList{from} + SqliteDatabase::SideFiles(from);
     const QStringList targets = QStringList{to} + SqliteDatabase::SideFiles(to);
@@ -205,7 +198,7 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
             for (qsizetype made = 0; made < i; ++made)
                 ::unlink(QFile::encodeName(targets[made]).constData());
             if (error != EPERM && error != EOPNOTSUPP && error != EMLINK)
-                return FileError::fromErrno(QString(), error);
+                return Failure::fromErrno(QString(), error);
             linked = false;
         }
     }
@@ -214,9 +207,9 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
         const int moved = linked ? ::unlink(source.constData())
                                  : std::rename(source.constData(), QFile::encodeName(targets[i]).constData());
         if (moved != 0 && errno != ENOENT && i == 0)
-            return FileError::fromErrno(QString(), errno);
+            return Failure::fromErrno(QString(), errno);
     }
-    return std::nullopt;
+    return {};
 }
 
 // What a link points to is moved only when it is a database we could have
@@ -226,66 +219,73 @@ std::optional<FileError> moveWithSideFiles(const QString& from, const QString& t
 QString fileToSetAside(const QString& path)
 {
     const QString target = Paths::LinkTarget(path);
-    if (target != path && QFileInfo(target).isFile() && !SqliteDatabase::NotRegular(target))
+    if (target != path && QFileInfo(target).isFile() && ForeignDatabase::RequireRegular(target))
         return target;
     return path;
 }
 
-std::optional<FileError> renameOver(const QString& from, const QString& to, const RewriteHook& hook)
+Result<void> renameOver(const QString& from, const QString& to, const RewriteHook& hook)
 {
-    if (auto failure = injected(hook, RewriteStep::Rename))
-        return failure;
+    if (auto passed = FailureMadeAt(hook, RewriteStep::Rename); !passed)
+        return passed;
     return Paths::RenameOver(from, to);
 }
 
-// Why no scratch file could be made beside target, if it could not.
-std::optional<QString> createBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
+// Makes a scratch file beside target.
+Result<void> createBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
 {
-    if (auto failure = injected(hook, RewriteStep::Create))
-        return failure->message;
-    if (auto error = temporary.Create(target))
-        return QStringLiteral("cannot create a file in %1: %2")
-            .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), error->message);
-    return std::nullopt;
+    if (auto passed = FailureMadeAt(hook, RewriteStep::Create); !passed)
+        return Failure{passed.error().message};
+    if (auto created = temporary.Create(target); !created)
+        return Failure{QStringLiteral("cannot create a file in %1: %2")
+                           .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), created.error().message)};
+    return {};
 }
 
-// Fills the file at tempPath; returns the message of a failure, if any.
-std::optional<QString> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
+// Fills the file at tempPath; a failure carries the message to show.
+Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
 {
     SqliteDatabase db;
-    if (auto failure = injected(hook, RewriteStep::Connect))
-        return QStringLiteral("Database error: ") + failure->message;
-    if (!db.open(tempPath, SqliteDatabase::Mode::Create))
-        return QStringLiteral("Database error: ") + db.lastError();
-    try {
+    if (auto passed = FailureMadeAt(hook, RewriteStep::Connect); !passed)
+        return Failure{QStringLiteral("Database error: ") + passed.error().message};
+    if (auto opened = db.open(tempPath, SqliteDatabase::Mode::Create); !opened)
+        return Failure{QStringLiteral("Database error: ") + opened.error().message};
+    const auto made = SqliteSteps([&]() -> Result<void> {
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
         db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        reach(hook, RewriteStep::CreateTable);
+        if (auto passed = FailureMadeAt(hook, RewriteStep::CreateTable); !passed)
+            return passed;
         db.exec(QString::fromLatin1(CreateTableSql));
-        reach(hook, RewriteStep::Begin);
+        if (auto passed = FailureMadeAt(hook, RewriteStep::Begin); !passed)
+            return passed;
         db.begin();
-    } catch (const SqliteError& e) {
-        return QStringLiteral("Database error: ") + e.message();
-    }
-    try {
+        return {};
+    });
+    if (!made)
+        return Failure{QStringLiteral("Database error: ") + made.error().message};
+    const auto filled = SqliteSteps([&]() -> Result<void> {
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
         const ItemColumns parameters = parametersOf(insert);
         for (const NotePtr& note : notes) {
-            reach(hook, RewriteStep::Insert);
+            if (auto passed = FailureMadeAt(hook, RewriteStep::Insert); !passed)
+                return passed;
             insertNote(insert, parameters, *note);
         }
-        reach(hook, RewriteStep::Commit);
+        if (auto passed = FailureMadeAt(hook, RewriteStep::Commit); !passed)
+            return passed;
         db.commit();
-    } catch (const SqliteError& e) {
-        try {
+        return {};
+    });
+    if (!filled) {
+        // The temporary file is dropped anyway; the message below says what failed.
+        static_cast<void>(SqliteSteps([&]() -> Result<void> {
             db.rollback();
-        } catch (const SqliteError&) {
-            // The temporary file is dropped anyway; the message below says what failed.
-        }
-        return QStringLiteral("Export failed: ") + e.message();
+            return {};
+        }));
+        return Failure{QStringLiteral("Export failed: ") + filled.error().message};
     }
-    return std::nullopt;
+    return {};
 }
 
 // SQLite's name for the rowid of table Note: the first of its three names
@@ -313,11 +313,12 @@ public:
     explicit ReadTransaction(SqliteDatabase& db) : m_db(db) { db.begin(); }
     ~ReadTransaction()
     {
-        try {
+        // Nothing was written: should the rollback fail, closing the
+        // connection ends it all the same.
+        static_cast<void>(SqliteSteps([this]() -> Result<void> {
             m_db.rollback();
-        } catch (const SqliteError&) {
-            // Nothing was written; closing the connection ends it all the same.
-        }
+            return {};
+        }));
     }
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
@@ -328,16 +329,18 @@ private:
 
 // Each rowid that sql gives, with its place in the order it gives them,
 // sorted in bounded memory within the limits.
-std::vector<std::pair<qint64, qsizetype>> placesOf(SqliteDatabase& db, const QString& sql, const LoadLimits& limits)
+using Places = std::vector<std::pair<qint64, qsizetype>>;
+Result<Places> placesOf(SqliteDatabase& db, const QString& sql, const LoadLimits& limits)
 {
     ReadBounds bounds(db, limits);
     db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     std::optional<SqliteMemoryBound> memory(std::in_place, limits.queryMemory);
     SqliteStatement query(db.handle(), sql);
-    std::vector<std::pair<qint64, qsizetype>> places;
+    Places places;
     while (query.step()) {
         memory.reset();
-        bounds.Count(0);
+        if (auto counted = bounds.Count(0); !counted)
+            return counted.error();
         places.emplace_back(query.columnInt64(0), qsizetype(places.size()));
     }
     return places;
@@ -348,7 +351,7 @@ std::vector<std::pair<qint64, qsizetype>> placesOf(SqliteDatabase& db, const QSt
 Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimits& limits, WorkProgress* progress,
                           Sorting sorting, const ItemReader& read)
 {
-    try {
+    return SqliteSteps([&]() -> Result<Reading> {
         ReadBounds bounds(db, limits);
         std::optional<SqliteMemoryBound> memory;
         if (sorting == Sorting::InBoundedMemory) {
@@ -361,14 +364,16 @@ Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimi
             // The sort is done once the first row comes; the rows are read
             // within the load's bounds, so every item the load takes comes.
             memory.reset();
-            bounds.Count(read(query, at));
+            const Result<qint64> kept = read(query, at);
+            if (!kept)
+                return kept.error();
+            if (auto counted = bounds.Count(*kept); !counted)
+                return counted.error();
             if (!KeepGoing(progress, rows, 0))
                 return Reading::Cancelled;
         }
-    } catch (const SqliteError& e) {
-        return FileError{e.message()};
-    }
-    return Reading::Whole;
+        return Reading::Whole;
+    });
 }
 
 QString SortedQuery::Text() const
@@ -382,17 +387,21 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
 {
     sorted.clear();
     std::optional<ReadTransaction> snapshot;
-    std::vector<std::pair<qint64, qsizetype>> places;
+    Places places;
     std::optional<QString> rowid;
-    try {
+    const auto placed = SqliteSteps([&]() -> Result<void> {
         rowid = rowidOfNote(db);
-        if (rowid) {
-            snapshot.emplace(db);
-            places = placesOf(db, SortedQuery{*rowid, query.filter, query.order}.Text(), limits);
-        }
-    } catch (const SqliteError& e) {
-        return FileError{e.message()};
-    }
+        if (!rowid)
+            return {};
+        snapshot.emplace(db);
+        auto found = placesOf(db, SortedQuery{*rowid, query.filter, query.order}.Text(), limits);
+        if (!found)
+            return found.error();
+        places = std::move(found).value();
+        return {};
+    });
+    if (!placed)
+        return placed.error();
     if (!rowid)
         return ReadItems(db, query.Text(), limits, progress, Sorting::InBoundedMemory, read);
 
@@ -401,9 +410,9 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
     sorted.resize(places.size());
     size_t index = 0;
     const QString changed = QStringLiteral("table Note changed while it was read");
-    const auto readPlaced = [&](const SqliteStatement& row, const ItemColumns& at) {
+    const auto readPlaced = [&](const SqliteStatement& row, const ItemColumns& at) -> Result<qint64> {
         if (index == places.size() || row.columnInt64(0) != places[index].first)
-            throw SqliteError(changed);
+            return Failure{changed};
         sorted[size_t(places[index].second)] = qsizetype(index);
         ++index;
         return read(row, at);
@@ -411,7 +420,7 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
     const SortedQuery inTableOrder{*rowid + QStringLiteral(", ") + query.fields, query.filter, *rowid};
     const auto result = ReadItems(db, inTableOrder.Text(), limits, progress, Sorting::InBoundedMemory, readPlaced);
     if (result && *result == Reading::Whole && index != places.size())
-        return FileError{changed};
+        return Failure{changed};
     return result;
 }
 
@@ -430,8 +439,8 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
 
     result.status = LoadResult::Status::Failed;
     ForeignDatabase foreign;
-    if (!foreign.Open(path, scratch.isEmpty() ? path : scratch)) {
-        result.message = QStringLiteral("Could not open database: ") + foreign.lastError();
+    if (auto opened = foreign.Open(path, scratch.isEmpty() ? path : scratch); !opened) {
+        result.message = QStringLiteral("Could not open database: ") + opened.error().message;
         return result;
     }
     SharedTexts dates;
@@ -459,21 +468,23 @@ Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHo
 {
     const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
-    if (auto error = Paths::RequireRegularFile(target))
-        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message, error->number};
+    if (auto regular = Paths::RequireRegularFile(target); !regular)
+        return Failure{QStringLiteral("Could not overwrite Notes.sqlite: ") + regular.error().message,
+                       regular.error().number};
     TemporaryFile temporary;
-    if (auto reason = createBeside(temporary, target, hook)) {
+    if (auto created = createBeside(temporary, target, hook); !created) {
         // Without a file beside it the old database can't be replaced.
         const bool replacing = QFileInfo::exists(path);
-        return FileError{
+        return Failure{
             (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
-            + *reason};
+            + created.error().message};
     }
 
-    if (auto failure = writeDatabase(temporary.path(), notes, hook))
-        return FileError{*failure};
-    if (auto error = renameOver(temporary.path(), target, hook))
-        return FileError{QStringLiteral("Could not overwrite Notes.sqlite: ") + error->message, error->number};
+    if (auto written = writeDatabase(temporary.path(), notes, hook); !written)
+        return written;
+    if (auto renamed = renameOver(temporary.path(), target, hook); !renamed)
+        return Failure{QStringLiteral("Could not overwrite Notes.sqlite: ") + renamed.error().message,
+                       renamed.error().number};
     temporary.Release();
     return {};
 }
@@ -497,8 +508,8 @@ Result<QString> KeepAside(const QString& path)
     QString kept = keptName(1);
     for (int n = 2; taken(kept); ++n)
         kept = keptName(n);
-    if (auto failure = moveWithSideFiles(info.filePath(), kept))
-        return *failure;
+    if (auto moved = moveWithSideFiles(info.filePath(), kept); !moved)
+        return moved.error();
     return kept;
 }
 

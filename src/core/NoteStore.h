@@ -71,8 +71,9 @@ enum class Reading { Whole, Cancelled };
 // bound holds until the first row comes, when the sort is done.
 enum class Sorting { AsSQLiteDoes, InBoundedMemory };
 
-// Takes one row and gives the characters of text it kept.
-using ItemReader = std::function<qint64(const SqliteStatement& row, const ItemColumns& at)>;
+// Takes one row and gives the characters of text it kept, or why the read
+// must stop.
+using ItemReader = std::function<Result<qint64>(const SqliteStatement& row, const ItemColumns& at)>;
 
 // Reads each row of sql, a query of the ten item fields by name, within
 // limits: the rows read so far earn the query more of SQLite's steps, so only

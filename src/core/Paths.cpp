@@ -39,16 +39,16 @@ bool SameFile(const QString& a, const QString& b)
            && first.st_ino == second.st_ino;
 }
 
-std::optional<FileError> RenameOver(const QString& from, const QString& to)
+Result<void> RenameOver(const QString& from, const QString& to)
 {
     for (const QString& sideFile : SqliteDatabase::SideFiles(to)) {
         if (::unlink(QFile::encodeName(sideFile).constData()) != 0 && errno != ENOENT)
-            return FileError::fromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
+            return Failure::fromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
     }
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     SyncFolder(to);
-    return std::nullopt;
+    return {};
 }
 
 QString LinkTarget(const QString& path)
@@ -61,14 +61,14 @@ QString LinkTarget(const QString& path)
     return target;
 }
 
-std::optional<FileError> RequireRegularFile(const QString& path, Links links)
+Result<void> RequireRegularFile(const QString& path, Links links)
 {
     struct stat info {};
     const QByteArray name = QFile::encodeName(path);
     if ((links == Links::Followed ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0
         || S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileError{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
+        return {};
+    return Failure{QStringLiteral("%1 is not a regular file").arg(QFileInfo(path).fileName()), EINVAL};
 }
 
 }

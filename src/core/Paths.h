@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Result.h"
 
 #include <QString>
-
-#include <optional>
 
 // What a path names on disk, and the one rename that replaces a file.
 namespace Paths {
@@ -18,12 +16,12 @@ bool Exists(const QString& path);
 // Atomically replaces `to` with `from`. SQLite's side files beside `to`
 // belong to the old file and would be read into the new one, so they go
 // first. The error carries the system's words only.
-std::optional<FileError> RenameOver(const QString& from, const QString& to);
+Result<void> RenameOver(const QString& from, const QString& to);
 // The file a chain of symbolic links ends at; the path itself when it is no link.
 QString LinkTarget(const QString& path);
 enum class Links { Followed, NotFollowed };
 // Fails when something other than a regular file, or a link to one when
 // links are followed, is at path: "<name> is not a regular file".
-std::optional<FileError> RequireRegularFile(const QString& path, Links links = Links::Followed);
+Result<void> RequireRegularFile(const QString& path, Links links = Links::Followed);
 
 }

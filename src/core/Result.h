@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 
 #include <optional>
 #include <utility>
@@ -13,32 +13,28 @@ template <typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    Result(FileError error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    Result(Failure error) : m_state(std::in_place_index<1>, std::move(error)) {}
 
     explicit operator bool() const { return m_state.index() == 0; }
     const T& value() const& { return std::get<0>(m_state); }
     T&& value() && { return std::get<0>(std::move(m_state)); }
     const T& operator*() const& { return value(); }
     const T* operator->() const { return &value(); }
-    const FileError& error() const { return std::get<1>(m_state); }
+    const Failure& error() const { return std::get<1>(m_state); }
 
 private:
-    std::variant<T, FileError> m_state;
+    std::variant<T, Failure> m_state;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(FileError error) : m_error(std::move(error)) {}
-    // From core's own helpers, which give the failure if there is one.
-    Result(std::optional<FileError> error) : m_error(std::move(error)) {}
+    Result(Failure error) : m_error(std::move(error)) {}
 
     explicit operator bool() const { return !m_error; }
-    const FileError& error() const { return *m_error; }
-    // For core's own helpers, which pass on a failure if there is one.
-    const std::optional<FileError>& failure() const { return m_error; }
+    const Failure& error() const { return *m_error; }
 
 private:
-    std::optional<FileError> m_error;
+    std::optional<Failure> m_error;
 };

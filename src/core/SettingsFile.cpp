@@ -16,17 +16,17 @@ Result<std::optional<QString>> Read(const QString& path)
     if (!file.exists())
         return std::optional<QString>();
     // A pipe or a device would block the read or never end.
-    if (auto error = Paths::RequireRegularFile(path))
-        return *error;
+    if (auto regular = Paths::RequireRegularFile(path); !regular)
+        return regular.error();
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return FileError::fromDevice(file);
+        return Failure::fromDevice(file);
     if (file.atEnd())
         return std::optional<QString>();
     errno = 0;
     QByteArray line = file.readLine();
     if (file.error() != QFileDevice::NoError)
-        return FileError::fromDevice(file);
+        return Failure::fromDevice(file);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 
@@ -41,8 +41,8 @@ Result<std::optional<QString>> Read(const QString& path)
 
 Result<void> Write(const QString& path, const QString& text)
 {
-    if (auto error = Paths::RequireRegularFile(path))
-        return *error;
+    if (auto regular = Paths::RequireRegularFile(path); !regular)
+        return regular;
     return WriteWholeFile(path, text.trimmed().toUtf8() + '\n');
 }
 

@@ -1,9 +1,6 @@
 #include "core/Sqlite.h"
 
-#include "core/Paths.h"
-
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -28,19 +25,6 @@ static QString errorOf(sqlite3* db)
             .arg(bound % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(bound >> 20)
                                         : QStringLiteral("%1 bytes").arg(bound));
     return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-// Far beyond what reading or sorting ten million rows takes.
-constexpr qint64 StepLimit = 1'000'000'000;
-
-// A file may come from anywhere: no schema tricks, no functions with side
-// effects inside views or triggers, no extensions, early checks of damaged pages.
-static bool defend(sqlite3* db)
-{
-    return sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) == SQLITE_OK
-           && sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK
-           && sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK
-           && sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
@@ -143,35 +127,31 @@ SqliteDatabase::~SqliteDatabase()
     close();
 }
 
-bool SqliteDatabase::open(const QString& path, Mode mode)
+Result<void> SqliteDatabase::open(const QString& path, Mode mode)
 {
     close();
-    if (mode != Mode::Create) {
-        if (auto notRegular = NotRegular(path)) {
-            m_openError = *notRegular;
-            return false;
-        }
-    }
     // A connection lives within one call on one thread, so SQLite's own
     // locking around every column read is pure cost.
     const int flags = SQLITE_OPEN_NOMUTEX
                       | (mode == Mode::ReadOnly   ? SQLITE_OPEN_READONLY
                          : mode == Mode::Existing ? SQLITE_OPEN_READWRITE
                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    // A file of our own making needs no defences, and they would refuse its journal_mode=OFF.
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK
-        && (mode == Mode::Create || defend(m_db))) {
-        if (mode != Mode::Create) {
-            constexpr int StepsPerCheck = 10'000;
-            setStopCheck(StepsPerCheck, [checks = qint64(0), limit = StepLimit]() mutable {
-                return ++checks * StepsPerCheck > limit;
-            });
-        }
-        return true;
-    }
-    m_openError = m_db ? errorOf(m_db) : QStringLiteral("out of memory");
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
+        return {};
+    const Failure error{m_db ? errorOf(m_db) : QStringLiteral("out of memory")};
     close();
-    return false;
+    return error;
+}
+
+Result<void> SqliteDatabase::Defend()
+{
+    const bool defended = sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) == SQLITE_OK
+                          && sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) == SQLITE_OK
+                          && sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr) == SQLITE_OK
+                          && sqlite3_exec(m_db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (defended)
+        return {};
+    return Failure{errorOf(m_db)};
 }
 
 void SqliteDatabase::close()
@@ -179,11 +159,6 @@ void SqliteDatabase::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_stop = nullptr;
-}
-
-QString SqliteDatabase::lastError() const
-{
-    return m_db ? errorOf(m_db) : m_openError;
 }
 
 void SqliteDatabase::exec(const QString& sql)
@@ -210,20 +185,4 @@ std::function<bool()> SqliteDatabase::setStopCheck(int steps, std::function<bool
 QStringList SqliteDatabase::SideFiles(const QString& path)
 {
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
-}
-
-std::optional<QString> SqliteDatabase::NotRegular(const QString& path)
-{
-    if (auto error = Paths::RequireRegularFile(path))
-        return error->message;
-    // SQLite looks for the side files beside the file a link leads to.
-    QStringList sideFiles = SideFiles(path);
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (!resolved.isEmpty() && resolved != path)
-        sideFiles += SideFiles(resolved);
-    for (const QString& sideFile : sideFiles) {
-        if (auto error = Paths::RequireRegularFile(sideFile, Paths::Links::NotFollowed))
-            return error->message;
-    }
-    return std::nullopt;
 }

@@ -1,24 +1,40 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A small RAII layer over the SQLite C API. Failures throw SqliteError with
-// SQLite's own message; values only ever travel as bound parameters.
+// A small RAII layer over the SQLite C API. Opening gives a Result; a failed
+// statement throws SqliteError with SQLite's own message, which only
+// SqliteSteps catches. Values only ever travel as bound parameters.
 class SqliteError : public std::runtime_error {
 public:
     explicit SqliteError(const QString& message);
     QString message() const { return QString::fromUtf8(what()); }
 };
+
+// Runs steps, a function that uses SQLite's statements and returns a
+// Result<T>, and gives that Result, or SQLite's failure when a statement
+// failed: the one place a thrown SqliteError becomes a Result.
+template <typename Steps>
+std::invoke_result_t<Steps&> SqliteSteps(Steps&& steps)
+{
+    try {
+        return steps();
+    } catch (const SqliteError& e) {
+        return Failure{e.message()};
+    }
+}
 
 class SqliteStatement {
 public:
@@ -80,13 +96,14 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Reporting form: false on failure, lastError() tells why. A file that
-    // may come from elsewhere (ReadOnly, Existing) is opened with SQLite's
-    // defences for untrusted files, and refused where SQLite could wait on
-    // it for ever (NotRegular).
-    bool open(const QString& path, Mode mode);
+    // A file that may come from elsewhere is opened through ForeignDatabase.
+    Result<void> open(const QString& path, Mode mode);
+    // Turns on SQLite's defences for a file that may come from anywhere: no
+    // schema tricks, no functions with side effects inside views or triggers,
+    // no extensions, early checks of damaged pages. A file of our own making
+    // needs none, and they would refuse its journal_mode=OFF.
+    Result<void> Defend();
     void close();
-    QString lastError() const;
 
     void exec(const QString& sql);
     void begin() { exec(QStringLiteral("BEGIN")); }
@@ -96,21 +113,14 @@ public:
 
     // Asked every `steps` steps of SQLite's machine while a statement runs;
     // true stops the statement with an error. It replaces the check that a
-    // connection to a file of unknown origin starts with: a stop once
-    // a billion steps have run in all, so that no view keeps us busy for ever.
+    // connection to a file of unknown origin starts with (ForeignDatabase).
     // No check (an empty one) never stops. Gives the check it replaced.
     std::function<bool()> setStopCheck(int steps, std::function<bool()> stop);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);
-    // Names what SQLite could wait on for ever when it opens the database at
-    // path: anything but a regular file (or a link to one) there, or anything
-    // but a regular file where its journal, WAL or shared memory would be.
-    // The message says "<name> is not a regular file".
-    static std::optional<QString> NotRegular(const QString& path);
 
 private:
     sqlite3* m_db = nullptr;
-    QString m_openError;
     std::function<bool()> m_stop;
 };

@@ -37,29 +37,29 @@ TemporaryFile::~TemporaryFile()
     Release();
 }
 
-std::optional<FileError> TemporaryFile::Create(const QString& destination)
+Result<void> TemporaryFile::Create(const QString& destination)
 {
     // A clean-up may take the file between its creation and its lock; then make another.
     for (int attempt = 0; attempt < 3; ++attempt) {
         QByteArray name = QFile::encodeName(NameTemplate(destination));
         const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
         if (fd < 0)
-            return FileError::fromErrno(QString(), errno);
+            return Failure::fromErrno(QString(), errno);
         struct stat held {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(name.constData());
-            return FileError::fromErrno(QString(), error);
+            return Failure::fromErrno(QString(), error);
         }
         if (held.st_nlink > 0) {
             m_path = QFile::decodeName(name);
             m_fd = fd;
-            return std::nullopt;
+            return {};
         }
         ::close(fd);
     }
-    return FileError::fromErrno(QString(), EAGAIN);
+    return Failure::fromErrno(QString(), EAGAIN);
 }
 
 void TemporaryFile::TakePermissionsOf(int fd, const QString& destination)

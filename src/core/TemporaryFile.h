@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Result.h"
 
 #include <QString>
-
-#include <optional>
 
 // A new, empty file "<destination>.XXXXXX.tmp" beside a destination, filled
 // and then renamed over it. It stays locked while this object holds it, so
@@ -18,7 +16,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // The error carries the system's words only.
-    std::optional<FileError> Create(const QString& destination);
+    Result<void> Create(const QString& destination);
     QString path() const { return m_path; }
     int descriptor() const { return m_fd; }
     // Gives the file fd the destination's permissions, or a new file's usual

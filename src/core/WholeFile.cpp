@@ -38,13 +38,13 @@ private:
 };
 
 // What is at target may be replaced: nothing, or a regular file we may write.
-std::optional<FileError> checkReplaceable(const QString& target)
+Result<void> checkReplaceable(const QString& target)
 {
-    if (auto error = Paths::RequireRegularFile(target))
-        return error;
+    if (auto regular = Paths::RequireRegularFile(target); !regular)
+        return regular;
     if (::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-        return FileError::fromErrno(QString(), errno);
-    return std::nullopt;
+        return Failure::fromErrno(QString(), errno);
+    return {};
 }
 
 }
@@ -61,8 +61,8 @@ Result<void> WholeFile::Open(const QString& destination, Replacing replacing)
 {
     m_destination = Paths::LinkTarget(destination);
     m_replacing = replacing;
-    if (auto error = checkReplaceable(m_destination))
-        return error;
+    if (auto replaceable = checkReplaceable(m_destination); !replaceable)
+        return replaceable;
     const QByteArray folder = encoded(QFileInfo(m_destination).absolutePath());
     m_fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (m_fd >= 0)
@@ -70,7 +70,7 @@ Result<void> WholeFile::Open(const QString& destination, Replacing replacing)
     // The file system has no files without a name.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return m_named.Create(m_destination);
-    return FileError::fromErrno(QString(), errno);
+    return Failure::fromErrno(QString(), errno);
 }
 
 int WholeFile::descriptor() const
@@ -102,7 +102,7 @@ void WholeFile::writeOut(QByteArrayView bytes)
     for (qsizetype done = 0; done < bytes.size() && !m_writeError;) {
         const ssize_t written = ::write(descriptor(), bytes.data() + done, size_t(bytes.size() - done));
         if (written < 0 && errno != EINTR)
-            m_writeError = FileError::fromErrno(QString(), errno);
+            m_writeError = Failure::fromErrno(QString(), errno);
         else if (written > 0)
             done += written;
     }
@@ -119,9 +119,9 @@ Result<void> WholeFile::CanGrow() const
 {
     struct stat info {};
     if (::fstat(descriptor(), &info) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     if (const int error = ::posix_fallocate(descriptor(), info.st_size, 64 * 1024))
-        return FileError::fromErrno(QString(), error);
+        return Failure::fromErrno(QString(), error);
     ::ftruncate(descriptor(), info.st_size);
     return {};
 }
@@ -131,40 +131,40 @@ Result<void> WholeFile::Commit(WorkProgress* progress)
     writeOut(m_buffer);
     m_buffer.clear();
     if (m_writeError)
-        return m_writeError;
+        return *m_writeError;
     if (::fsync(descriptor()) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     if (progress && progress->Cancelled())
         return CancelledFailure();
     TemporaryFile::TakePermissionsOf(descriptor(), m_destination);
     QByteArray name = encoded(m_named.path());
     if (m_fd >= 0) {
-        if (auto error = link(name))
-            return error;
+        if (auto linked = link(name); !linked)
+            return linked;
     }
-    if (auto error = renameOver(name)) {
+    if (auto renamed = renameOver(name); !renamed) {
         if (m_fd >= 0)
             ::unlink(name.constData());
-        return error;
+        return renamed;
     }
     m_named.Release();
     return {};
 }
 
 // Renames the complete file at name over the destination, durably.
-std::optional<FileError> WholeFile::renameOver(const QByteArray& name) const
+Result<void> WholeFile::renameOver(const QByteArray& name) const
 {
     if (m_replacing == Replacing::Database)
         return Paths::RenameOver(QFile::decodeName(name), m_destination);
     // A plain rename: what else lies beside the destination is not ours.
     if (std::rename(name.constData(), encoded(m_destination).constData()) != 0)
-        return FileError::fromErrno(QString(), errno);
+        return Failure::fromErrno(QString(), errno);
     Paths::SyncFolder(m_destination);
-    return std::nullopt;
+    return {};
 }
 
 // Gives the file a free temporary name beside the destination.
-std::optional<FileError> WholeFile::link(QByteArray& name) const
+Result<void> WholeFile::link(QByteArray& name) const
 {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QByteArray source = encoded(path());
@@ -174,11 +174,11 @@ std::optional<FileError> WholeFile::link(QByteArray& name) const
         for (qsizetype at = name.lastIndexOf("XXXXXX"), end = at + 6; at < end; ++at)
             name[at] = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return std::nullopt;
+            return {};
         if (errno != EEXIST)
-            return FileError::fromErrno(QString(), errno);
+            return Failure::fromErrno(QString(), errno);
     }
-    return FileError::fromErrno(QString(), EEXIST);
+    return Failure::fromErrno(QString(), EEXIST);
 }
 
 Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes, WorkProgress* progress)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/Result.h"
 #include "core/TemporaryFile.h"
 
@@ -52,15 +52,15 @@ public:
 
 private:
     void writeOut(QByteArrayView bytes);
-    std::optional<FileError> link(QByteArray& name) const;
-    std::optional<FileError> renameOver(const QByteArray& name) const;
+    Result<void> link(QByteArray& name) const;
+    Result<void> renameOver(const QByteArray& name) const;
 
     QString m_destination;
     Replacing m_replacing = Replacing::AnyFile;
     int m_fd = -1;
     TemporaryFile m_named;
     QByteArray m_buffer;
-    std::optional<FileError> m_writeError;
+    std::optional<Failure> m_writeError;
     std::unique_ptr<QIODevice> m_device;
 };
 

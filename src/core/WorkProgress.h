@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileError.h"
+#include "core/Failure.h"
 
 #include <QMutex>
 #include <QString>
@@ -58,7 +58,7 @@ private:
 };
 
 // How work that the user cancelled fails.
-inline FileError CancelledFailure()
+inline Failure CancelledFailure()
 {
     return {QStringLiteral("cancelled"), ECANCELED};
 }

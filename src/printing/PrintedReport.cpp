@@ -17,14 +17,14 @@ Result<void> Print(QPrinter& printer, const QString& name, const QList<ReportRow
     auto drawn =
         DrawReport(printer, name, rows, DatePlacement::Fixed, nullptr, progress, [&printer] { printer.abort(); });
     if (drawn && printer.printerState() == QPrinter::Error)
-        return FileError{QStringLiteral("the printer reported an error")};
+        return Failure{QStringLiteral("the printer reported an error")};
     return drawn;
 }
 
 // The printer's PDF engine does not check its writes: on a full disk it
 // leaves a cut-off file and says it printed. A whole file ends with the
 // offset of its cross-reference table, and the table stands there.
-bool Complete(const WholeFile& file)
+bool IsComplete(const WholeFile& file)
 {
     const off_t size = ::lseek(file.descriptor(), 0, SEEK_END);
     QByteArray tail(64, Qt::Uninitialized);
@@ -53,10 +53,10 @@ Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<Rep
     printer.setOutputFileName(chosen);
     if (!printed)
         return printed;
-    if (!Complete(file)) {
+    if (!IsComplete(file)) {
         if (auto growth = file.CanGrow(); !growth)
             return growth;
-        return FileError{QStringLiteral("the printed file came out incomplete")};
+        return Failure{QStringLiteral("the printed file came out incomplete")};
     }
     return file.Commit(progress);
 }

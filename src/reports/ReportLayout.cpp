@@ -107,7 +107,7 @@ Result<void> DrawReport(QPagedPaintDevice& device, const QString& name, const QL
     try {
         PageSurface page(device);
         if (!page.IsActive())
-            return FileError{QStringLiteral("the document could not be started")};
+            return Failure{QStringLiteral("the document could not be started")};
         ReportLayout layout(page, measure ? *measure : page.Measure(), name, dates);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (!KeepGoing(progress, i, rows.size())) {
@@ -119,10 +119,10 @@ Result<void> DrawReport(QPagedPaintDevice& device, const QString& name, const QL
         }
         KeepGoing(progress, rows.size(), rows.size());
         if (!page.End())
-            return FileError{QStringLiteral("the document could not be finished")};
+            return Failure{QStringLiteral("the document could not be finished")};
     } catch (const std::exception& error) {
         // Whatever goes wrong while drawing ends the report, not the program.
-        return FileError{QString::fromLocal8Bit(error.what())};
+        return Failure{QString::fromLocal8Bit(error.what())};
     }
     return {};
 }

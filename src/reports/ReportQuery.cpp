@@ -83,10 +83,11 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
     // and never creates it: an empty path would open a private temporary
     // database instead.
     ForeignDatabase foreign;
-    if (input.DatabasePath.isEmpty() || !foreign.Open(input.DatabasePath, input.DatabasePath)) {
+    const Result<void> opened = input.DatabasePath.isEmpty() ? Failure{QStringLiteral("unable to open database file")}
+                                                             : foreign.Open(input.DatabasePath, input.DatabasePath);
+    if (!opened) {
         result.status = ReportRows::Status::ConnectFailed;
-        result.error =
-            input.DatabasePath.isEmpty() ? QStringLiteral("unable to open database file") : foreign.lastError();
+        result.error = opened.error().message;
         return result;
     }
     result.status = ReportRows::Status::QueryFailed;

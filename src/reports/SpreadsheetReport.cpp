@@ -257,14 +257,14 @@ bool EndsWhole(const QByteArray& head, const QByteArray& tail)
 // The writer does not notice when its scratch files could not be written
 // (a full or limited temporary folder): the workbook then holds cut-off
 // parts. Reads every part back, checking its checksum and its end.
-std::optional<QString> CheckWorkbook(const QString& path)
+Result<void> CheckWorkbook(const QString& path)
 {
     const unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
-        return u"the written workbook cannot be read back"_s;
-    std::optional<QString> problem;
+        return Failure{u"the written workbook cannot be read back"_s};
+    Result<void> problem;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (int at = unzGoToFirstFile(zip); at == UNZ_OK && !problem; at = unzGoToNextFile(zip)) {
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK && problem; at = unzGoToNextFile(zip)) {
         std::array<char, 256> part{};
         unzGetCurrentFileInfo64(zip, nullptr, part.data(), part.size() - 1, nullptr, 0, nullptr, 0);
         QByteArray head;
@@ -277,14 +277,15 @@ std::optional<QString> CheckWorkbook(const QString& path)
         }
         const bool intact = unzCloseCurrentFile(zip) == UNZ_OK && got == 0;
         if (!intact || !EndsWhole(head, tail))
-            problem = u"the written workbook came out incomplete (%1); its scratch files in %2 may not have fit"_s.arg(
-                QString::fromUtf8(part.data()), QDir::toNativeSeparators(QDir::tempPath()));
+            problem = Failure{
+                u"the written workbook came out incomplete (%1); its scratch files in %2 may not have fit"_s.arg(
+                    QString::fromUtf8(part.data()), QDir::toNativeSeparators(QDir::tempPath()))};
     }
     unzClose(zip);
     return problem;
 }
 
-FileError Failed(const QString& reason)
+Failure Failed(const QString& reason)
 {
     return {u"Export failed: "_s + reason};
 }
@@ -303,11 +304,11 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     options.tmpdir = scratch.data();
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.path()).constData(), &options);
     if (!workbook)
-        return FileError{u"Excel workbook could not be created"_s};
+        return Failure{u"Excel workbook could not be created"_s};
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
     if (!worksheet) {
         workbook_close(workbook);
-        return FileError{u"Worksheet could not be created"_s};
+        return Failure{u"Worksheet could not be created"_s};
     }
     ProgressSheet sheet(worksheet);
     if (!sheet.Fill(workbook, name, rows, progress)) {
@@ -318,8 +319,8 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     const lxw_error closed = workbook_close(workbook);
     if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
         return Failed(QString::fromUtf8(lxw_strerror(sheet.error != LXW_NO_ERROR ? sheet.error : closed)));
-    if (const auto problem = CheckWorkbook(file.path()))
-        return Failed(*problem);
+    if (const auto checked = CheckWorkbook(file.path()); !checked)
+        return Failed(checked.error().message);
     if (progress && progress->Cancelled())
         return CancelledFailure();
     if (const auto committed = file.Commit(progress); !committed)

@@ -1,4 +1,4 @@
-#include "core/FileError.h"
+#include "core/Failure.h"
 #include "core/NoteStore.h"
 #include "core/Sqlite.h"
 #include "core/TemporaryFile.h"
@@ -456,7 +456,7 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("kept/target"), dir.filePath("Notes.sqlite.link01.tmp")));
         MakePipe(dir.filePath("Notes.sqlite.pipe01.tmp"));
         TemporaryFile held;
-        QVERIFY(!held.Create(path));
+        QVERIFY(held.Create(path));
 
         NoteStore::RemoveLeftovers(path);
 
@@ -526,7 +526,7 @@ private slots:
         const QByteArray before = ReadBytes(path);
         const auto fail = [step](Step reached) -> Result<void> {
             if (reached == step)
-                return FileError{QStringLiteral("injected"), EIO};
+                return Failure{QStringLiteral("injected"), EIO};
             return {};
         };
 

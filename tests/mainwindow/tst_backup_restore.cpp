@@ -641,7 +641,7 @@ private slots:
             if (fault == Fault::SourceVanishes && step == FileCopy::Step::Open)
                 QFile::rename(source, source + ".moved");
             if (fault == Fault::RenameFails && step == FileCopy::Step::Rename)
-                return FileError{"Read-only file system", EROFS};
+                return Failure{"Read-only file system", EROFS};
             return {};
         };
 

@@ -220,7 +220,7 @@ private slots:
         for (const char* name : {"Notes.sqlite.Ab12Cd.tmp", "Notes.sqlite.zzzzzz.tmp", "notes.txt"})
             WriteBytes(QDir(DataFolderPath()).filePath(QLatin1String(name)), QByteArray(100000, 'x'));
         TemporaryFile held;
-        QVERIFY(!held.Create(DatabasePath()));
+        QVERIFY(held.Create(DatabasePath()));
 
         app().Start();
         QCOMPARE(FilesIn(DataFolderPath()),

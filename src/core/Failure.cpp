@@ -1,17 +1,17 @@
-#include "core/FileError.h"
+#include "core/Failure.h"
 
 #include <QFileDevice>
 
 #include <cerrno>
 #include <cstring>
 
-FileError FileError::fromErrno(const QString& context, int errnum)
+Failure Failure::fromErrno(const QString& context, int errnum)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(errnum));
     return {context.isEmpty() ? reason : context + QStringLiteral(": ") + reason, errnum};
 }
 
-FileError FileError::fromDevice(const QFileDevice& file)
+Failure Failure::fromDevice(const QFileDevice& file)
 {
     return {file.errorString(), errno ? errno : int(file.error())};
 }
