@@ -12,6 +12,23 @@
 
 #include <QDir>
 
+namespace {
+
+const QString CouldNotOpen = QStringLiteral("Could not open database: ");
+const QString CouldNotOverwrite = QStringLiteral("Could not overwrite Notes.sqlite: ");
+const QString DatabaseError = QStringLiteral("Database error: ");
+
+QString RewriteFailureMessage(const NoteStore::RewriteFailure& failure)
+{
+    using Part = NoteStore::RewriteFailure::Part;
+    const QString prefix = failure.part == Part::Replace ? CouldNotOverwrite
+                           : failure.part == Part::Make  ? DatabaseError
+                                                         : QStringLiteral("Export failed: ");
+    return prefix + failure.message;
+}
+
+}
+
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     // No display name of its own: the X11 platform would append it to every
@@ -107,12 +124,12 @@ bool App::ReloadNotes(const StoreReader& read)
 {
     const auto path = SQLiteFile();
     if (!path) {
-        ShowMessage(QStringLiteral("Could not open database: ") + path.error().message);
+        ShowMessage(CouldNotOpen + path.error().message);
         return false;
     }
     NoteStore::LoadResult result = read(*path);
-    if (result.status == NoteStore::LoadResult::Status::Failed) {
-        ShowMessage(result.message);
+    if (const auto message = LoadFailureMessage(result)) {
+        ShowMessage(*message);
         return false;
     }
     if (result.status == NoteStore::LoadResult::Status::Loaded) {
@@ -120,6 +137,22 @@ bool App::ReloadNotes(const StoreReader& read)
         Notes.append(std::move(result.notes));
     }
     return true;
+}
+
+std::optional<QString> App::LoadFailureMessage(const NoteStore::LoadResult& result)
+{
+    switch (result.status) {
+    case NoteStore::LoadResult::Status::NoFile:
+    case NoteStore::LoadResult::Status::Loaded:
+        return std::nullopt;
+    case NoteStore::LoadResult::Status::OpenFailed:
+        return CouldNotOpen + result.reason;
+    case NoteStore::LoadResult::Status::QueryFailed:
+        return QStringLiteral("Query failed: ") + result.reason;
+    case NoteStore::LoadResult::Status::Cancelled:
+        break;
+    }
+    return QString();
 }
 
 bool App::KeepUnreadableStoreAside(const QString& path)
@@ -130,7 +163,7 @@ bool App::KeepUnreadableStoreAside(const QString& path)
     }
     const auto kept = NoteStore::KeepAside(path);
     if (!kept) {
-        ShowMessage(QStringLiteral("Could not overwrite Notes.sqlite: ") + kept.error().message);
+        ShowMessage(CouldNotOverwrite + kept.error().message);
         return false;
     }
     m_setAsideBeforeNextWrite = false;
@@ -143,11 +176,11 @@ void App::RewriteStore()
 {
     const auto path = SQLiteFile();
     if (!path) {
-        ShowMessage(QStringLiteral("Database error: ") + path.error().message);
+        ShowMessage(DatabaseError + path.error().message);
         return;
     }
     if (!KeepUnreadableStoreAside(*path))
         return;
     if (const auto written = NoteStore::Rewrite(*path, Notes); !written)
-        ShowMessage(written.error().message);
+        ShowMessage(RewriteFailureMessage(written.error()));
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <optional>
 
 // The application object: holds every item while the program runs and runs
 // the fixed start-up order.
@@ -56,6 +57,9 @@ public:
     // message) on failure, leaving Notes as it was.
     using StoreReader = std::function<NoteStore::LoadResult(const QString& path)>;
     bool ReloadNotes(const StoreReader& read = [](const QString& path) { return NoteStore::Load(path); });
+    // The message of a load that failed (empty for a cancel); nothing when
+    // it loaded or found no file.
+    static std::optional<QString> LoadFailureMessage(const NoteStore::LoadResult& result);
     // Before anything replaces the database file: when the start-up load
     // could not read it, move it aside under a new name and say where.
     // False (with a message) when it could not be moved; then nothing may

@@ -178,7 +178,7 @@ std::optional<QString> missingFileMessage(const QString& path)
     const QFileInfo link(path);
     if (!link.isSymLink())
         return std::nullopt;
-    return QStringLiteral("Could not open database: %1 links to %2, where no file was found")
+    return QStringLiteral("%1 links to %2, where no file was found")
         .arg(link.fileName(), QDir::toNativeSeparators(Paths::LinkTarget(path)));
 }
 
@@ -242,14 +242,21 @@ Result<void> createBeside(TemporaryFile& temporary, const QString& target, const
     return {};
 }
 
-// Fills the file at tempPath; a failure carries the message to show.
-Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
+// A failure in part of a rewrite, told by its reason alone.
+RewriteFailure FailedIn(RewriteFailure::Part part, const Failure& failure)
 {
+    return {{failure.message}, part};
+}
+
+// Fills the file at tempPath.
+Result<void, RewriteFailure> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
+{
+    using Part = RewriteFailure::Part;
     SqliteDatabase db;
     if (auto passed = FailureMadeAt(hook, RewriteStep::Connect); !passed)
-        return Failure{QStringLiteral("Database error: ") + passed.error().message};
+        return FailedIn(Part::Make, passed.error());
     if (auto opened = db.open(tempPath, SqliteDatabase::Mode::Create); !opened)
-        return Failure{QStringLiteral("Database error: ") + opened.error().message};
+        return FailedIn(Part::Make, opened.error());
     const auto made = SqliteSteps([&]() -> Result<void> {
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
@@ -263,7 +270,7 @@ Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const
         return {};
     });
     if (!made)
-        return Failure{QStringLiteral("Database error: ") + made.error().message};
+        return FailedIn(Part::Make, made.error());
     const auto filled = SqliteSteps([&]() -> Result<void> {
         SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
         const ItemColumns parameters = parametersOf(insert);
@@ -278,12 +285,12 @@ Result<void> writeDatabase(const QString& tempPath, const NoteList& notes, const
         return {};
     });
     if (!filled) {
-        // The temporary file is dropped anyway; the message below says what failed.
+        // The temporary file is dropped anyway; the failure below says what failed.
         static_cast<void>(SqliteSteps([&]() -> Result<void> {
             db.rollback();
             return {};
         }));
-        return Failure{QStringLiteral("Export failed: ") + filled.error().message};
+        return FailedIn(Part::Fill, filled.error());
     }
     return {};
 }
@@ -430,17 +437,17 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     if (path.isEmpty())
         return result;
     if (!QFileInfo::exists(path)) {
-        if (auto message = missingFileMessage(path)) {
-            result.status = LoadResult::Status::Failed;
-            result.message = *message;
+        if (auto reason = missingFileMessage(path)) {
+            result.status = LoadResult::Status::OpenFailed;
+            result.reason = *reason;
         }
         return result;
     }
 
-    result.status = LoadResult::Status::Failed;
     ForeignDatabase foreign;
     if (auto opened = foreign.Open(path, scratch.isEmpty() ? path : scratch); !opened) {
-        result.message = QStringLiteral("Could not open database: ") + opened.error().message;
+        result.status = LoadResult::Status::OpenFailed;
+        result.reason = opened.error().message;
         return result;
     }
     SharedTexts dates;
@@ -454,8 +461,9 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     // A cancelled load leaves the file unrecovered, as a failed one does.
     if (!read || *read == Reading::Cancelled) {
         result.notes.clear();
+        result.status = read ? LoadResult::Status::Cancelled : LoadResult::Status::QueryFailed;
         if (!read)
-            result.message = QStringLiteral("Query failed: ") + read.error().message;
+            result.reason = read.error().message;
         return result;
     }
     if (scratch.isEmpty())
@@ -464,27 +472,23 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     return result;
 }
 
-Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
+Result<void, RewriteFailure> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook)
 {
+    using Part = RewriteFailure::Part;
     const QString target = Paths::LinkTarget(path);
     // Never a file beside, or in place of, what is no file of ours.
     if (auto regular = Paths::RequireRegularFile(target); !regular)
-        return Failure{QStringLiteral("Could not overwrite Notes.sqlite: ") + regular.error().message,
-                       regular.error().number};
+        return RewriteFailure{regular.error(), Part::Replace};
     TemporaryFile temporary;
     if (auto created = createBeside(temporary, target, hook); !created) {
         // Without a file beside it the old database can't be replaced.
-        const bool replacing = QFileInfo::exists(path);
-        return Failure{
-            (replacing ? QStringLiteral("Could not overwrite Notes.sqlite: ") : QStringLiteral("Database error: "))
-            + created.error().message};
+        return FailedIn(QFileInfo::exists(path) ? Part::Replace : Part::Make, created.error());
     }
 
     if (auto written = writeDatabase(temporary.path(), notes, hook); !written)
         return written;
     if (auto renamed = renameOver(temporary.path(), target, hook); !renamed)
-        return Failure{QStringLiteral("Could not overwrite Notes.sqlite: ") + renamed.error().message,
-                       renamed.error().number};
+        return RewriteFailure{renamed.error(), Part::Replace};
     temporary.Release();
     return {};
 }

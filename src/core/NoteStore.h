@@ -14,8 +14,8 @@ class SqliteStatement;
 class WorkProgress;
 
 // The database file "Notes.sqlite": read whole into a list, written whole
-// from one. Every function takes the file's path and returns the message to
-// show when it fails; none shows anything itself.
+// from one. Every function takes the file's path and returns why it failed;
+// none shows anything itself.
 namespace NoteStore {
 
 inline constexpr char CreateTableSql[] =
@@ -39,10 +39,10 @@ struct LoadLimits {
 };
 
 struct LoadResult {
-    enum class Status { NoFile, Loaded, Failed };
+    enum class Status { NoFile, Loaded, OpenFailed, QueryFailed, Cancelled };
     Status status = Status::NoFile;
     NoteList notes;
-    QString message; // set when Failed: "Could not open database: ..." or "Query failed: ..."
+    QString reason; // why it failed, when OpenFailed or QueryFailed
 };
 
 // Reads every row in table order. A failure at any step returns no items.
@@ -53,8 +53,7 @@ struct LoadResult {
 // bytes and side files. A file the user chose is read with its copy made
 // beside `scratch`, and it and its side files stay as they are. A symbolic
 // link is followed. Fails past `limits`, which tests lower. Counts the rows
-// read into progress, when given, and fails with no message when it is
-// cancelled.
+// read into progress, when given, and ends Cancelled when it is cancelled.
 LoadResult Load(const QString& path, const QString& scratch = QString(), WorkProgress* progress = nullptr,
                 const LoadLimits& limits = {});
 
@@ -101,14 +100,22 @@ struct SortedQuery {
 Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, const LoadLimits& limits,
                                 WorkProgress* progress, const ItemReader& read, std::vector<qsizetype>& sorted);
 
+// Why a rewrite failed, and in which part: the old file could not be
+// replaced, the new database could not be made, or the items could not be
+// written into it. Each part is told to the user in its own words.
+struct RewriteFailure : Failure {
+    enum class Part { Replace, Make, Fill };
+    Part part = Part::Replace;
+};
+
 // Builds the new file beside the old one and renames it into place only after
 // the commit, so any failure leaves the old file exactly as it was. Where the
 // path is a symbolic link, the file it points to is replaced and the link kept.
-// Returns the message to show on failure. Tests fail a chosen step through
-// `hook`, which returns the failure to make there.
+// Tests fail a chosen step through `hook`, which returns the failure to make
+// there.
 enum class RewriteStep { Create, Connect, CreateTable, Begin, Insert, Commit, Rename };
 using RewriteHook = std::function<Result<void>(RewriteStep)>;
-Result<void> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
+Result<void, RewriteFailure> Rewrite(const QString& path, const NoteList& notes, const RewriteHook& hook = {});
 
 // Moves an unreadable database, with its side files, out of the way under a
 // new name in its folder. Returns the new path.

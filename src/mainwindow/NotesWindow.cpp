@@ -377,8 +377,8 @@ bool NotesWindow::_FileRestoreData_Action()
         BusyWork::Result(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
     if (progress.Cancelled())
         return false;
-    if (chosen.status == NoteStore::LoadResult::Status::Failed) {
-        ShowMessage(chosen.message);
+    if (const auto message = App::LoadFailureMessage(chosen)) {
+        ShowMessage(*message);
         return false;
     }
     if (!replaceDatabase(*source, *database, CopyHook) || !LoadNotesFromSQLite())

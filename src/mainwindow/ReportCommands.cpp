@@ -123,7 +123,7 @@ void PrintReports(const ReportInput& input)
     if (result.status == ReportRows::Status::Cancelled)
         return;
     if (result.status != ReportRows::Status::Read) {
-        ShowMessage(result.Message());
+        ShowMessage(ReportWork::ReadFailureMessage(result));
         return;
     }
     const std::unique_ptr<QPrinter> printer = Dialogs::Current().ChoosePrinter();
@@ -167,9 +167,7 @@ void ExportReportToExcel(const ReportInput& input)
     if (result.status == ReportRows::Status::Cancelled)
         return;
     if (result.status != ReportRows::Status::Read) {
-        ShowMessage(
-            (result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s : u"Query failed: "_s)
-            + result.error);
+        ShowMessage(ReportWork::ReadFailureMessage(result, u"Could not open database  "_s));
         return;
     }
     const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
@@ -178,8 +176,10 @@ void ExportReportToExcel(const ReportInput& input)
     const auto changedCells = ReportWork::WriteRows(
         progress, [&] { return WriteSpreadsheetReport(*path, input.Name, result.rows, &progress); });
     if (!changedCells) {
+        const SpreadsheetFailure& failure = changedCells.error();
         if (!progress.Cancelled())
-            ShowMessage(changedCells.error().message);
+            ShowMessage((failure.part == SpreadsheetFailure::Part::Write ? ReportWork::ExportFailed : QString())
+                        + failure.message);
         return;
     }
     ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));

@@ -6,6 +6,12 @@ ReportRows ReportWork::ReadRows(const ReportInput& input, WorkProgress& progress
     return BusyWork::Result(progress, [&] { return ReadReportRows(input, &progress); });
 }
 
+QString ReportWork::ReadFailureMessage(const ReportRows& rows, const QString& connectFailed)
+{
+    return (rows.status == ReportRows::Status::ConnectFailed ? connectFailed : QStringLiteral("Query failed: "))
+           + rows.error;
+}
+
 ReportWork::End ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress& progress,
                                          const std::function<Result<void>(const QList<ReportRow>&)>& write)
 {
@@ -15,13 +21,13 @@ ReportWork::End ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress&
         if (result.status == ReportRows::Status::Cancelled)
             return {End::Status::Cancelled, {}};
         if (result.status != ReportRows::Status::Read)
-            return {End::Status::Failed, result.Message()};
+            return {End::Status::Failed, ReadFailureMessage(result)};
         progress.Begin(BusyWork::ItemsWritten);
         const auto written = write(result.rows);
         if (written)
             return {};
         if (progress.Cancelled())
             return {End::Status::Cancelled, {}};
-        return {End::Status::Failed, QStringLiteral("Export failed: ") + written.error().message};
+        return {End::Status::Failed, ExportFailed + written.error().message};
     });
 }

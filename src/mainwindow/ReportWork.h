@@ -13,8 +13,16 @@
 // handed over; dialogs, messages and the preview stay with the command.
 namespace ReportWork {
 
+// Told before why an export failed.
+inline const QString ExportFailed = QStringLiteral("Export failed: ");
+
 // Reads the report's rows. Status Cancelled when the user cancelled.
 ReportRows ReadRows(const ReportInput& input, WorkProgress& progress);
+
+// The message of rows that could not be read: after connectFailed when the
+// connection failed (the workbook's command words it its own way), else
+// after "Query failed: ".
+QString ReadFailureMessage(const ReportRows& rows, const QString& connectFailed = QStringLiteral("DB connect error: "));
 
 // Runs a writer on rows already read.
 template <class Write>

@@ -53,12 +53,6 @@ std::optional<QString> ReportQueryText(qint64 type)
     return queryOf(type).Text();
 }
 
-QString ReportRows::Message() const
-{
-    return (status == Status::ConnectFailed ? QStringLiteral("DB connect error: ") : QStringLiteral("Query failed: "))
-           + error;
-}
-
 namespace {
 
 ReportRow readRow(const SqliteStatement& q, const NoteStore::ItemColumns& at)

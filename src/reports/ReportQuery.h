@@ -41,11 +41,8 @@ struct ReportRow {
 struct ReportRows {
     enum class Status { Read, ConnectFailed, QueryFailed, Cancelled };
     Status status = Status::Read;
-    QString error; // the database's message when not Read
+    QString error; // the database's message when it failed
     QList<ReportRow> rows;
-
-    // The message the printed, PDF and HTML reports show on failure.
-    QString Message() const;
 };
 
 // Counts the rows read into progress, when given, and stops when it is

@@ -285,15 +285,15 @@ Result<void> CheckWorkbook(const QString& path)
     return problem;
 }
 
-Failure Failed(const QString& reason)
+SpreadsheetFailure Failed(const QString& reason, SpreadsheetFailure::Part part = SpreadsheetFailure::Part::Write)
 {
-    return {u"Export failed: "_s + reason};
+    return {{reason}, part};
 }
 
 }
 
-Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& name, const QList<ReportRow>& rows,
-                                           WorkProgress* progress)
+Result<QStringList, SpreadsheetFailure> WriteSpreadsheetReport(const QString& path, const QString& name,
+                                                               const QList<ReportRow>& rows, WorkProgress* progress)
 {
     WholeFile file;
     if (const auto opened = file.Open(path); !opened)
@@ -304,17 +304,17 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     options.tmpdir = scratch.data();
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.path()).constData(), &options);
     if (!workbook)
-        return Failure{u"Excel workbook could not be created"_s};
+        return Failed(u"Excel workbook could not be created"_s, SpreadsheetFailure::Part::Setup);
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
     if (!worksheet) {
         workbook_close(workbook);
-        return Failure{u"Worksheet could not be created"_s};
+        return Failed(u"Worksheet could not be created"_s, SpreadsheetFailure::Part::Setup);
     }
     ProgressSheet sheet(worksheet);
     if (!sheet.Fill(workbook, name, rows, progress)) {
         // Nothing of the workbook is written; the file without a name goes with `file`.
         lxw_workbook_free(workbook);
-        return CancelledFailure();
+        return SpreadsheetFailure{CancelledFailure()};
     }
     const lxw_error closed = workbook_close(workbook);
     if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
@@ -322,7 +322,7 @@ Result<QStringList> WriteSpreadsheetReport(const QString& path, const QString& n
     if (const auto checked = CheckWorkbook(file.path()); !checked)
         return Failed(checked.error().message);
     if (progress && progress->Cancelled())
-        return CancelledFailure();
+        return SpreadsheetFailure{CancelledFailure()};
     if (const auto committed = file.Commit(progress); !committed)
         return Failed(committed.error().message);
     return sheet.changedCells;

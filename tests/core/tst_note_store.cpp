@@ -18,6 +18,7 @@
 using namespace TestSupport;
 using Step = NoteStore::RewriteStep;
 using Status = NoteStore::LoadResult::Status;
+using Part = NoteStore::RewriteFailure::Part;
 
 class tst_note_store : public QObject {
     Q_OBJECT
@@ -134,7 +135,7 @@ private slots:
     {
         const auto loaded = NoteStore::Load(path);
         QCOMPARE(loaded.status, Status::NoFile);
-        QVERIFY(loaded.message.isEmpty());
+        QVERIFY(loaded.reason.isEmpty());
     }
 
     // clang-format off
@@ -142,22 +143,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("sql");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason");
         const QString full = QStringLiteral(
             "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, Stage INTEGER, "
             "Progress INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, CompletionDate TEXT)");
         QTest::newRow("not a database") << QByteArray(4096, 'x') << QStringList{}
-                                        << "Query failed: file is not a database";
+                                        << "file is not a database";
         QTest::newRow("text file") << QByteArray("Priority,Title\n1,hello\n") << QStringList{}
-                                   << "Query failed: file is not a database";
-        QTest::newRow("zero bytes") << QByteArray() << QStringList{} << "Query failed: no such table: Note";
+                                   << "file is not a database";
+        QTest::newRow("zero bytes") << QByteArray() << QStringList{} << "no such table: Note";
         QTest::newRow("no table Note") << QByteArray() << QStringList{"CREATE TABLE Other (x)"}
-                                       << "Query failed: no such table: Note";
+                                       << "no such table: Note";
         QTest::newRow("column missing")
             << QByteArray()
             << QStringList{"CREATE TABLE Note (Priority, Category, Title, Details, Stage, Progress, EntryDate, "
                            "StartedDate, CompletionDate)"}
-            << "Query failed: no such column: DueDate";
+            << "no such column: DueDate";
         QTest::newRow("Note is a view")
             << QByteArray()
             << QStringList{"CREATE TABLE Items (Title TEXT, Rank INTEGER)", "INSERT INTO Items VALUES ('seen', 3)",
@@ -183,16 +184,16 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, sql);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         WriteBytes(path, bytes);
         if (!sql.isEmpty())
             RunSql(path, sql);
         const QByteArray before = ReadBytes(path);
 
         const auto loaded = NoteStore::Load(path);
-        QCOMPARE(loaded.message, message);
-        QCOMPARE(loaded.status, message.isEmpty() ? Status::Loaded : Status::Failed);
-        QCOMPARE(loaded.notes.isEmpty(), message.isEmpty() ? false : true);
+        QCOMPARE(loaded.reason, reason);
+        QCOMPARE(loaded.status, reason.isEmpty() ? Status::Loaded : Status::QueryFailed);
+        QCOMPARE(loaded.notes.isEmpty(), reason.isEmpty() ? false : true);
         QCOMPARE(ReadBytes(path), before);
     }
 
@@ -206,8 +207,8 @@ private slots:
         WriteBytes(path, bytes);
 
         const auto loaded = NoteStore::Load(path);
-        QCOMPARE(loaded.status, Status::Failed);
-        QCOMPARE(loaded.message, QString("Query failed: database disk image is malformed"));
+        QCOMPARE(loaded.status, Status::QueryFailed);
+        QCOMPARE(loaded.reason, QString("database disk image is malformed"));
         QVERIFY(loaded.notes.isEmpty());
         QCOMPARE(ReadBytes(path), bytes);
     }
@@ -221,7 +222,7 @@ private slots:
         QFETCH(NoteList, committed);
         leaveSideFiles();
         const auto loaded = NoteStore::Load(path);
-        QCOMPARE(loaded.message, QString());
+        QCOMPARE(loaded.reason, QString());
         QVERIFY(SameNotes(loaded.notes, committed));
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
         QCOMPARE(SqliteTool(path, "PRAGMA integrity_check"), QString("ok"));
@@ -240,8 +241,8 @@ private slots:
             const PermissionBitsApply bits;
             QVERIFY2(!QFile(dir.filePath("probe")).open(QIODevice::WriteOnly), "the folder must refuse new files");
             const auto loaded = NoteStore::Load(path);
-            QCOMPARE(loaded.status, Status::Failed);
-            QVERIFY2(!loaded.message.isEmpty(), "the load must say why");
+            QCOMPARE(loaded.status, Status::OpenFailed);
+            QVERIFY2(!loaded.reason.isEmpty(), "the load must say why");
             QVERIFY(loaded.notes.isEmpty());
         }
         QCOMPARE(SqliteTool(path, "PRAGMA integrity_check; SELECT count(*) FROM Note"), QString("ok\n3000"));
@@ -285,21 +286,20 @@ private slots:
     void load_specialFile_failsAtOnce_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("message");
-        const QString notRegular = "Could not open database: Notes.sqlite is not a regular file";
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = "Notes.sqlite is not a regular file";
         QTest::newRow("pipe") << "pipe" << notRegular;
         QTest::newRow("folder") << "folder" << notRegular;
         QTest::newRow("link to a pipe") << "link to a pipe" << notRegular;
         QTest::newRow("link to a device") << "link to a device" << notRegular;
-        QTest::newRow("link to nothing")
-            << "link to nothing" << "Could not open database: Notes.sqlite links to %1, where no file was found";
+        QTest::newRow("link to nothing") << "link to nothing" << "Notes.sqlite links to %1, where no file was found";
     }
     // clang-format on
 
     void load_specialFile_failsAtOnce()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         const QString elsewhere = dir.filePath("elsewhere");
         if (kind == "pipe")
             MakePipe(path);
@@ -313,8 +313,8 @@ private slots:
             QVERIFY(QFile::link(elsewhere, path));
 
         const auto loaded = NoteStore::Load(path);
-        QCOMPARE(loaded.status, Status::Failed);
-        QCOMPARE(loaded.message, message.replace("%1", elsewhere));
+        QCOMPARE(loaded.status, Status::OpenFailed);
+        QCOMPARE(loaded.reason, reason.replace("%1", elsewhere));
         QVERIFY(loaded.notes.isEmpty());
     }
 
@@ -336,8 +336,8 @@ private slots:
         const QByteArray before = ReadBytes(path);
 
         const auto loaded = NoteStore::Load(path);
-        QCOMPARE(loaded.status, Status::Failed);
-        QCOMPARE(loaded.message, "Could not open database: Notes.sqlite" + suffix + " is not a regular file");
+        QCOMPARE(loaded.status, Status::OpenFailed);
+        QCOMPARE(loaded.reason, "Notes.sqlite" + suffix + " is not a regular file");
         QCOMPARE(FilesIn(dir.path()), QStringList({"Notes.sqlite", "Notes.sqlite" + suffix}));
         QCOMPARE(KindOf(path + suffix), QString("pipe"));
         QCOMPARE(ReadBytes(path), before);
@@ -356,8 +356,8 @@ private slots:
         const QByteArray wal = ReadBytes(path + "-wal");
 
         const auto loaded = NoteStore::Load(path);
-        QCOMPARE(loaded.status, Status::Failed);
-        QVERIFY2(loaded.message.startsWith("Query failed: "), qPrintable(loaded.message));
+        QCOMPARE(loaded.status, Status::QueryFailed);
+        QVERIFY(!loaded.reason.isEmpty());
         QCOMPARE(FilesIn(dir.path()), files);
         QCOMPARE(ReadBytes(path), database);
         QCOMPARE(ReadBytes(path + "-wal"), wal);
@@ -374,12 +374,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, filter);
         QFETCH(NoteStore::LoadLimits, limits);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         RunSql(path, {EndlessNoteView(title, filter)});
         const QByteArray before = ReadBytes(path);
         const auto loaded = NoteStore::Load(path, {}, nullptr, limits);
-        QCOMPARE(loaded.status, Status::Failed);
-        QCOMPARE(loaded.message, message);
+        QCOMPARE(loaded.status, Status::QueryFailed);
+        QCOMPARE(loaded.reason, reason);
         QVERIFY(loaded.notes.isEmpty());
         QCOMPARE(ReadBytes(path), before);
     }
@@ -428,8 +428,9 @@ private slots:
         QVERIFY2(kept, qPrintable(kept ? QString() : kept.error().message));
         QCOMPARE(QFileInfo(*kept).path(), folder);
         QVERIFY(SameNotes(NoteStore::Load(*kept).notes, MakeNotes(3)));
-        QCOMPARE(NoteStore::Load(path).message,
-                 QString("Could not open database: Notes.sqlite links to %1, where no file was found").arg(target));
+        const auto dangling = NoteStore::Load(path);
+        QCOMPARE(dangling.status, Status::OpenFailed);
+        QCOMPARE(dangling.reason, QString("Notes.sqlite links to %1, where no file was found").arg(target));
 
         QVERIFY(NoteStore::Rewrite(path, MakeNotes(4)));
         QCOMPARE(QFileInfo(path).symLinkTarget(), target);
@@ -507,21 +508,21 @@ private slots:
     void rewrite_failingStep_leavesOldFile_data()
     {
         QTest::addColumn<Step>("step");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<Part>("part");
         // The old file stays where no new one can be made beside it.
-        QTest::newRow("create") << Step::Create << "Could not overwrite Notes.sqlite: injected";
-        QTest::newRow("connect") << Step::Connect << "Database error: injected";
-        QTest::newRow("create table") << Step::CreateTable << "Database error: injected";
-        QTest::newRow("begin") << Step::Begin << "Database error: injected";
-        QTest::newRow("insert") << Step::Insert << "Export failed: injected";
-        QTest::newRow("commit") << Step::Commit << "Export failed: injected";
-        QTest::newRow("rename") << Step::Rename << "Could not overwrite Notes.sqlite: injected";
+        QTest::newRow("create") << Step::Create << Part::Replace;
+        QTest::newRow("connect") << Step::Connect << Part::Make;
+        QTest::newRow("create table") << Step::CreateTable << Part::Make;
+        QTest::newRow("begin") << Step::Begin << Part::Make;
+        QTest::newRow("insert") << Step::Insert << Part::Fill;
+        QTest::newRow("commit") << Step::Commit << Part::Fill;
+        QTest::newRow("rename") << Step::Rename << Part::Replace;
     }
 
     void rewrite_failingStep_leavesOldFile()
     {
         QFETCH(Step, step);
-        QFETCH(QString, message);
+        QFETCH(Part, part);
         QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
         const QByteArray before = ReadBytes(path);
         const auto fail = [step](Step reached) -> Result<void> {
@@ -532,7 +533,8 @@ private slots:
 
         const auto written = NoteStore::Rewrite(path, MakeNotes(10), fail);
         QVERIFY(!written);
-        QCOMPARE(written.error().message, message);
+        QCOMPARE(written.error().part, part);
+        QCOMPARE(written.error().message, QString("injected"));
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
@@ -555,21 +557,24 @@ private slots:
     void rewrite_realFailures_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("folder missing") << "missing/Notes.sqlite" << "Database error: cannot create a file in";
-        QTest::newRow("folder in the way") << "Notes.sqlite" << "Could not overwrite Notes.sqlite: Notes.sqlite is not a regular file";
+        QTest::addColumn<Part>("part");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing") << "missing/Notes.sqlite" << Part::Make << "cannot create a file in";
+        QTest::newRow("folder in the way") << "Notes.sqlite" << Part::Replace << "Notes.sqlite is not a regular file";
     }
     // clang-format on
 
     void rewrite_realFailures()
     {
         QFETCH(QString, target);
-        QFETCH(QString, message);
+        QFETCH(Part, part);
+        QFETCH(QString, reason);
         if (target == QLatin1String("Notes.sqlite"))
             QDir(dir.path()).mkdir(target);
         const auto written = NoteStore::Rewrite(dir.filePath(target), MakeNotes(2));
         QVERIFY(!written);
-        QVERIFY2(written.error().message.startsWith(message), qPrintable(written.error().message));
+        QCOMPARE(written.error().part, part);
+        QVERIFY2(written.error().message.startsWith(reason), qPrintable(written.error().message));
         QVERIFY(QFileInfo(dir.filePath("Notes.sqlite")).isDir() || !QFileInfo::exists(dir.filePath(target)));
         QCOMPARE(FilesIn(dir.path()), QStringList{});
     }
@@ -584,8 +589,8 @@ private slots:
             return NoteStore::Rewrite(path, MakeNotes(3000));
         }();
         QVERIFY(!written);
-        const QString& failure = written.error().message;
-        QVERIFY2(failure.startsWith("Export failed: ") || failure.startsWith("Database error: "), qPrintable(failure));
+        const Part part = written.error().part;
+        QVERIFY2(part == Part::Fill || part == Part::Make, qPrintable(written.error().message));
         QCOMPARE(ReadBytes(path), before);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }

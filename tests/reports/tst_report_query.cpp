@@ -91,13 +91,14 @@ private slots:
     {
         QFETCH(QStringList, setup);
         QFETCH(QString, sql);
-        QFETCH(QString, message);
+        QFETCH(ReportRows::Status, status);
+        QFETCH(QString, reason);
         if (!setup.isEmpty())
             RunSql(database(), setup);
         const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = sql});
-        QVERIFY(result.status != ReportRows::Status::Read);
         QVERIFY(result.rows.isEmpty());
-        QCOMPARE(result.Message(), message);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.error, reason);
         // A report never creates the database it reads.
         QCOMPARE(QFile::exists(database()), !setup.isEmpty());
     }
@@ -107,19 +108,23 @@ private slots:
     void foreignFile_failsAtOnce_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("pipe") << "pipe" << "DB connect error: Notes.sqlite is not a regular file";
-        QTest::newRow("pipe as journal") << "pipe as journal"
-                                         << "DB connect error: Notes.sqlite-journal is not a regular file";
-        QTest::newRow("pipe as WAL") << "pipe as WAL" << "DB connect error: Notes.sqlite-wal is not a regular file";
-        QTest::newRow("endless view") << "endless view" << "Query failed: the query ran too long and was stopped";
+        QTest::addColumn<ReportRows::Status>("status");
+        QTest::addColumn<QString>("reason");
+        const auto notConnected = ReportRows::Status::ConnectFailed;
+        QTest::newRow("pipe") << "pipe" << notConnected << "Notes.sqlite is not a regular file";
+        QTest::newRow("pipe as journal") << "pipe as journal" << notConnected
+                                         << "Notes.sqlite-journal is not a regular file";
+        QTest::newRow("pipe as WAL") << "pipe as WAL" << notConnected << "Notes.sqlite-wal is not a regular file";
+        QTest::newRow("endless view") << "endless view" << ReportRows::Status::QueryFailed
+                                      << "the query ran too long and was stopped";
     }
     // clang-format on
 
     void foreignFile_failsAtOnce()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, message);
+        QFETCH(ReportRows::Status, status);
+        QFETCH(QString, reason);
         if (kind == "pipe")
             MakePipe(database());
         else
@@ -132,7 +137,8 @@ private slots:
         limits.steps = 1'000'000;
         const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()}, nullptr, limits);
         QVERIFY(result.rows.isEmpty());
-        QCOMPARE(result.Message(), message);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.error, reason);
     }
 
     // A file in WAL mode, made by another program, and one with a WAL beside
@@ -173,9 +179,8 @@ private slots:
         NoteStore::LoadLimits limits = HostileTableLimits();
         limits.steps = 1'000'000'000;
         limits.queryMemory = 8 << 20;
-        QTest::newRow("endless, sorted, memory bound")
-            << "printf('%.*c', 1000, 'x')" << true << limits
-            << "Query failed: the query needed more than 8 MB of memory and was stopped";
+        QTest::newRow("endless, sorted, memory bound") << "printf('%.*c', 1000, 'x')" << true << limits
+                                                       << "the query needed more than 8 MB of memory and was stopped";
     }
 
     void hostileFile_stopsWithinBounds()
@@ -183,7 +188,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, sorted);
         QFETCH(NoteStore::LoadLimits, limits);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         RunSql(database(), {EndlessNoteView(title)});
         const QString sql = sorted ? all() : all().replace(" ORDER BY Priority", "");
         ReportRows result;
@@ -192,7 +197,8 @@ private slots:
             result = ReadReportRows({.DatabasePath = database(), .Sql = sql}, nullptr, limits);
         }
         QVERIFY(result.rows.isEmpty());
-        QCOMPARE(result.Message(), message);
+        QCOMPARE(result.status, ReportRows::Status::QueryFailed);
+        QCOMPARE(result.error, reason);
         QCOMPARE(FilesIn(dir.path()), QStringList{"Notes.sqlite"});
     }
 
@@ -277,7 +283,7 @@ private slots:
         WriteBytes(database(), bytes);
         const ReportRows result = ReadReportRows({.DatabasePath = database(), .Sql = all()});
         QCOMPARE(result.status, ReportRows::Status::QueryFailed);
-        QVERIFY(result.Message().startsWith(QStringLiteral("Query failed: ")));
+        QVERIFY(!result.error.isEmpty());
         QVERIFY(result.rows.isEmpty());
     }
 };

@@ -20,8 +20,8 @@ inline NoteStore::LoadLimits HostileTableLimits()
 }
 
 // The tables Note without end (EndlessNoteView) a file of unknown origin can
-// hold, and the message a read stops each with: columns title (the SQL of each
-// row's title), the reader's own column how, limits and message. Each row
+// hold, and why a read stops each, its query failing: columns title (the SQL of
+// each row's title), the reader's own column how, limits and reason. Each row
 // reads as plain asks; the last one asks as neverARow does, so that no row
 // ever comes and only the step bound stops it.
 // clang-format off
@@ -31,15 +31,13 @@ void AddHostileTableRows(const char* howColumn, const How& plain, const char* ne
     QTest::addColumn<QString>("title");
     QTest::addColumn<How>(howColumn);
     QTest::addColumn<NoteStore::LoadLimits>("limits");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
     const NoteStore::LoadLimits limits = HostileTableLimits();
-    QTest::newRow("endless rows") << "x" << plain << limits
-                                  << "Query failed: table Note holds more than 1000 rows, too many to load";
+    QTest::newRow("endless rows") << "x" << plain << limits << "table Note holds more than 1000 rows, too many to load";
     QTest::newRow("endless long texts")
         << "printf('%.*c', 100000, 'x')" << plain << limits
-        << "Query failed: table Note holds more than 1000000 characters of text, too much to load";
-    QTest::newRow(neverARowName) << "x" << neverARow << limits
-                                 << "Query failed: the query ran too long and was stopped";
+        << "table Note holds more than 1000000 characters of text, too much to load";
+    QTest::newRow(neverARowName) << "x" << neverARow << limits << "the query ran too long and was stopped";
 }
 // clang-format on
 

@@ -20,13 +20,6 @@ using namespace TestSupport;
 
 namespace {
 
-// The failure as the writer words it: the workbook writer puts its command's
-// "Export failed: " before the reason itself.
-QString Says(const QString& writer, const QString& reason)
-{
-    return writer == "workbook" ? QStringLiteral("Export failed: ") + reason : reason;
-}
-
 // Whether path holds a whole report of the writer.
 bool WholeReport(const QString& writer, const QString& path)
 {
@@ -120,7 +113,7 @@ void ReportFilesTest::specialFile_isRefused()
 
     const auto failure = write(writer, path);
     const QString refused = kind == "link to a pipe" ? "pipe" : "special" + ReportSuffix(writer);
-    QCOMPARE(failure, Says(writer, refused + " is not a regular file"));
+    QCOMPARE(failure, refused + " is not a regular file");
     QCOMPARE(KindOf(path), type);
     QCOMPARE(FilesIn(folder()), files);
 }
@@ -170,7 +163,7 @@ void ReportFilesTest::failure_namesItsReason()
     QFETCH(QString, writer);
     QFETCH(QString, path);
     QFETCH(int, error);
-    QCOMPARE(write(writer, folder() + '/' + path), Says(writer, QString::fromLocal8Bit(std::strerror(error))));
+    QCOMPARE(write(writer, folder() + '/' + path), QString::fromLocal8Bit(std::strerror(error)));
     QCOMPARE(FilesIn(folder()), QStringList());
 }
 
