@@ -70,7 +70,7 @@ bool copyFile(const QString& source, const QString& destination, const QString& 
 {
     WorkProgress progress;
     progress.Begin(BusyWork::BytesCopied);
-    const auto copied = BusyWork::Result(
+    const auto copied = BusyWork::Compute(
         progress, [&, hook] { return FileCopy::Copy(source, destination, database, &progress, hook); });
     if (!copied && !progress.Cancelled())
         ShowMessage(failed + copied.error().message);
@@ -314,7 +314,7 @@ bool NotesWindow::LoadNotesFromSQLite()
     return App::Instance().ReloadNotes([](const QString& path) {
         WorkProgress progress;
         progress.Begin(BusyWork::ItemsRead);
-        return BusyWork::Result(
+        return BusyWork::Compute(
             progress, [&] { return NoteStore::Load(path, {}, &progress); }, false);
     });
 }
@@ -374,7 +374,7 @@ bool NotesWindow::_FileRestoreData_Action()
     WorkProgress progress;
     progress.Begin(BusyWork::ItemsRead);
     const NoteStore::LoadResult chosen =
-        BusyWork::Result(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
+        BusyWork::Compute(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
     if (progress.Cancelled())
         return false;
     if (chosen.status == NoteStore::LoadResult::Status::Failed) {

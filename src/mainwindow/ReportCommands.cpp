@@ -49,11 +49,11 @@ std::optional<QString> ExportFile(const ReportInput& input, const FileType& type
     if (!path)
         return std::nullopt;
     WorkProgress progress;
-    const ReportWork::End end = ReportWork::ReadAndWrite(
+    const ReportWork::Outcome outcome = ReportWork::ReadAndWrite(
         input, progress, [&](const QList<ReportRow>& rows) { return write(*path, input.Name, rows, &progress); });
-    if (end.status == ReportWork::End::Status::Failed)
-        ShowMessage(end.message);
-    if (end.status != ReportWork::End::Status::Done)
+    if (outcome.status == ReportWork::Outcome::Status::Failed)
+        ShowMessage(outcome.message);
+    if (outcome.status != ReportWork::Outcome::Status::Done)
         return std::nullopt;
     return path;
 }
