@@ -1,13 +1,8 @@
-// The report commands (dialog, rows, writer, message, preview) and their
-// binding in the main window: each item stores the query of its category,
-// then runs its command.
+// The report commands: dialog, rows, writer, message, preview.
 #include "mainwindow/ReportCommands.h"
 
-#include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/WorkProgress.h"
-#include "mainwindow/NotesWindow.h"
-#include "mainwindow/ReportItems.h"
 #include "mainwindow/ReportWork.h"
 #include "preview/window_PDFView.h"
 #include "printing/PrintedReport.h"
@@ -15,7 +10,6 @@
 #include "reports/PdfReport.h"
 #include "reports/SpreadsheetReport.h"
 #include "widgets/Dialogs.h"
-#include "widgets/TextField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,62 +52,6 @@ std::optional<QString> ExportFile(const ReportInput& input, const FileType& type
     return path;
 }
 
-// The window's command for each kind of report, in the order of ReportKind.
-const std::array<void (NotesWindow::*)(), 4> Commands{&NotesWindow::PrintReports, &NotesWindow::ExportReportToExcel,
-                                                      &NotesWindow::ExportReportHTML, &NotesWindow::ExportReportPDF};
-
-}
-
-void NotesWindow::AddReportHandlers()
-{
-    for (const ReportSubmenu& submenu : ReportSubmenus) {
-        const auto command = Commands[size_t(submenu.kind)];
-        for (size_t i = 0; i < submenu.items.size(); ++i) {
-            m_handlers.Bind(QString::fromLatin1(submenu.items[i]), [this, command, selector = ReportSelectors[i]] {
-                SqlStatement(selector);
-                (this->*command)();
-                return true;
-            });
-        }
-    }
-    // The HTML submenu's own item runs whatever query was chosen last.
-    m_handlers.Bind(QStringLiteral("FileExportToHTML"), [this] {
-        ExportReportHTML();
-        return true;
-    });
-}
-
-void NotesWindow::SqlStatement(qint64 type)
-{
-    if (const auto text = ReportQueryText(type))
-        sql = *text;
-}
-
-ReportInput NotesWindow::CurrentReportInput() const
-{
-    // No data folder: the writer's connection then fails with its own message.
-    const auto database = App::Instance().SQLiteFile();
-    return {database ? *database : QString(), sql, m_txtName->text()};
-}
-
-void NotesWindow::PrintReports()
-{
-    ::PrintReports(CurrentReportInput());
-}
-
-void NotesWindow::ExportReportPDF()
-{
-    ::ExportReportPDF(CurrentReportInput());
-}
-
-void NotesWindow::ExportReportHTML()
-{
-    ::ExportReportHTML(CurrentReportInput());
-}
-
-void NotesWindow::ExportReportToExcel()
-{
-    ::ExportReportToExcel(CurrentReportInput());
 }
 
 void PrintReports(const ReportInput& input)
