@@ -17,16 +17,14 @@
 #include <QPrinter>
 #include <QUrl>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 QString ChangesMessage(const QStringList& cells)
 {
     constexpr qsizetype Listed = 10;
-    QString text = u"Some cells were changed to fit the workbook:\n"_s + cells.mid(0, Listed).join(u'\n');
+    QString text = QStringLiteral("Some cells were changed to fit the workbook:\n") + cells.mid(0, Listed).join(u'\n');
     if (cells.size() > Listed)
-        text += u"\n... and %1 more"_s.arg(cells.size() - Listed);
+        text += QStringLiteral("\n... and %1 more").arg(cells.size() - Listed);
     return text;
 }
 
@@ -76,7 +74,7 @@ void PrintReports(const ReportInput& input)
 
 void ExportReportPDF(const ReportInput& input)
 {
-    const auto path = ExportFile(input, FileTypeGroups1::Pdf(), u"ProgressReport.pdf"_s, WritePdfReport);
+    const auto path = ExportFile(input, FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"), WritePdfReport);
     if (!path)
         return;
     // A cancel while the preview reads the file leaves no new window.
@@ -90,14 +88,15 @@ void ExportReportPDF(const ReportInput& input)
 
 void ExportReportHTML(const ReportInput& input)
 {
-    if (const auto path = ExportFile(input, FileTypeGroups1::Html(), u"ProgressReport.html"_s, WriteHtmlReport))
+    if (const auto path =
+            ExportFile(input, FileTypeGroups1::Html(), QStringLiteral("ProgressReport.html"), WriteHtmlReport))
         Dialogs::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
 }
 
 void ExportReportToExcel(const ReportInput& input)
 {
     if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
-        ShowMessage(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
+        ShowMessage(QStringLiteral("Database file was not found  ") + QDir::toNativeSeparators(input.DatabasePath));
         return;
     }
     WorkProgress progress;
@@ -105,12 +104,12 @@ void ExportReportToExcel(const ReportInput& input)
     if (result.status == ReportRows::Status::Cancelled)
         return;
     if (result.status != ReportRows::Status::Read) {
-        ShowMessage(
-            (result.status == ReportRows::Status::ConnectFailed ? u"Could not open database  "_s : u"Query failed: "_s)
-            + result.error);
+        ShowMessage((result.status == ReportRows::Status::ConnectFailed ? QStringLiteral("Could not open database  ")
+                                                                        : QStringLiteral("Query failed: "))
+                    + result.error);
         return;
     }
-    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
+    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), QStringLiteral("ProgressReport.xlsx"));
     if (!path)
         return;
     const auto changedCells = ReportWork::WriteRows(
@@ -120,7 +119,7 @@ void ExportReportToExcel(const ReportInput& input)
             ShowMessage(changedCells.error().message);
         return;
     }
-    ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
+    ShowMessage(QStringLiteral("Export complete  ") + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
     if (!changedCells->isEmpty())
         ShowMessage(ChangesMessage(*changedCells));
 }
