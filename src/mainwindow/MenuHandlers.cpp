@@ -7,11 +7,6 @@ void MenuHandlers::Bind(const QString& itemName, Handler handler)
     m_handlers.insert(itemName.toLower(), std::move(handler));
 }
 
-bool MenuHandlers::IsBound(const QString& itemName) const
-{
-    return m_handlers.contains(itemName.toLower());
-}
-
 bool MenuHandlers::Dispatch(const QAction* item) const
 {
     const auto handler = m_handlers.constFind(item->objectName().toLower());

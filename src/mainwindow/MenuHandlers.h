@@ -14,7 +14,6 @@ public:
     using Handler = std::function<bool()>;
 
     void Bind(const QString& itemName, Handler handler);
-    bool IsBound(const QString& itemName) const;
     // Runs the handler bound to the item's name; false when none is bound.
     bool Dispatch(const QAction* item) const;
 

@@ -10,6 +10,8 @@
 #include "core/SettingsFile.h"
 #include "editor/EditNoteWindow.h"
 #include "mainwindow/MainMenuBar.h"
+#include "mainwindow/ReportCommands.h"
+#include "mainwindow/ReportItems.h"
 #include "widgets/Appearance.h"
 #include "widgets/BusyWork.h"
 #include "widgets/CustomButton.h"
@@ -70,7 +72,7 @@ bool copyFile(const QString& source, const QString& destination, const QString& 
 {
     WorkProgress progress;
     progress.Begin(BusyWork::BytesCopied);
-    const auto copied = BusyWork::Result(
+    const auto copied = BusyWork::Compute(
         progress, [&, hook] { return FileCopy::Copy(source, destination, database, &progress, hook); });
     if (!copied && !progress.Cancelled())
         ShowMessage(failed + copied.error().message);
@@ -85,6 +87,10 @@ bool replaceDatabase(const QString& source, const QString& database, const FileC
     return App::Instance().KeepUnreadableStoreAside(database)
            && copyFile(source, database, database, hook, QStringLiteral("Restore failed: "));
 }
+
+// The window's command for each kind of report, in the order of ReportKind.
+const std::array<void (NotesWindow::*)(), 4> Commands{&NotesWindow::PrintReports, &NotesWindow::ExportReportToExcel,
+                                                      &NotesWindow::ExportReportHTML, &NotesWindow::ExportReportPDF};
 
 }
 
@@ -220,6 +226,26 @@ void NotesWindow::AddMenuHandlers()
     connect(FileQuit(), &QAction::triggered, this, &QWidget::close);
 }
 
+// Each report item stores the query of its category, then runs its command.
+void NotesWindow::AddReportHandlers()
+{
+    for (const ReportSubmenu& submenu : ReportSubmenus) {
+        const auto command = Commands[size_t(submenu.kind)];
+        for (size_t i = 0; i < submenu.items.size(); ++i) {
+            m_handlers.Bind(QString::fromLatin1(submenu.items[i]), [this, command, selector = ReportSelectors[i]] {
+                SqlStatement(selector);
+                (this->*command)();
+                return true;
+            });
+        }
+    }
+    // The HTML submenu's own item runs whatever query was chosen last.
+    m_handlers.Bind(QStringLiteral("FileExportToHTML"), [this] {
+        ExportReportHTML();
+        return true;
+    });
+}
+
 QAction* NotesWindow::MenuItem(const QString& name) const
 {
     return MainMenuBar::Instance()->Item(name);
@@ -241,6 +267,39 @@ QAction* NotesWindow::FileQuit() const
 QAction* NotesWindow::FileExportToExcel(int index) const
 {
     return MainMenuBar::Instance()->Item(QStringLiteral("FileExportToExcel"), index);
+}
+
+void NotesWindow::SqlStatement(qint64 type)
+{
+    if (const auto text = ReportQueryText(type))
+        sql = *text;
+}
+
+ReportInput NotesWindow::CurrentReportInput() const
+{
+    // No data folder: the writer's connection then fails with its own message.
+    const auto database = App::Instance().SQLiteFile();
+    return {.DatabasePath = database ? *database : QString(), .Sql = sql, .Name = m_txtName->text()};
+}
+
+void NotesWindow::PrintReports()
+{
+    ::PrintReports(CurrentReportInput());
+}
+
+void NotesWindow::ExportReportPDF()
+{
+    ::ExportReportPDF(CurrentReportInput());
+}
+
+void NotesWindow::ExportReportHTML()
+{
+    ::ExportReportHTML(CurrentReportInput());
+}
+
+void NotesWindow::ExportReportToExcel()
+{
+    ::ExportReportToExcel(CurrentReportInput());
 }
 
 void NotesWindow::Opening()
@@ -314,7 +373,7 @@ bool NotesWindow::LoadNotesFromSQLite()
     return App::Instance().ReloadNotes([](const QString& path) {
         WorkProgress progress;
         progress.Begin(BusyWork::ItemsRead);
-        return BusyWork::Result(
+        return BusyWork::Compute(
             progress, [&] { return NoteStore::Load(path, {}, &progress); }, false);
     });
 }
@@ -374,7 +433,7 @@ bool NotesWindow::_FileRestoreData_Action()
     WorkProgress progress;
     progress.Begin(BusyWork::ItemsRead);
     const NoteStore::LoadResult chosen =
-        BusyWork::Result(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
+        BusyWork::Compute(progress, [&] { return NoteStore::Load(*source, *database, &progress); });
     if (progress.Cancelled())
         return false;
     if (const auto message = App::LoadFailureMessage(chosen)) {

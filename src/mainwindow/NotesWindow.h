@@ -41,11 +41,9 @@ public:
     QAction* FileExportToExcel(int index) const;
     QAction* FileQuit() const;
 
-    const MenuHandlers& Handlers() const { return m_handlers; }
-
     // Tests fail a chosen step of the backup and restore copies through
-    // this. It goes with the window, so a new window copies plainly.
-    FileCopy::Hook CopyHook;
+    // this, or act just before it. Set only while no command runs.
+    static inline FileCopy::Hook CopyHook;
 
     // The report query chosen last.
     QString sql;

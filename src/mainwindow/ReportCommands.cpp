@@ -1,13 +1,8 @@
-// The report commands (dialog, rows, writer, message, preview) and their
-// binding in the main window: each item stores the query of its category,
-// then runs its command.
+// The report commands: dialog, rows, writer, message, preview.
 #include "mainwindow/ReportCommands.h"
 
-#include "app/App.h"
 #include "core/FileTypes.h"
 #include "core/WorkProgress.h"
-#include "mainwindow/NotesWindow.h"
-#include "mainwindow/ReportItems.h"
 #include "mainwindow/ReportWork.h"
 #include "preview/window_PDFView.h"
 #include "printing/PrintedReport.h"
@@ -15,7 +10,6 @@
 #include "reports/PdfReport.h"
 #include "reports/SpreadsheetReport.h"
 #include "widgets/Dialogs.h"
-#include "widgets/TextField.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,16 +17,14 @@
 #include <QPrinter>
 #include <QUrl>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 QString ChangesMessage(const QStringList& cells)
 {
     constexpr qsizetype Listed = 10;
-    QString text = u"Some cells were changed to fit the workbook:\n"_s + cells.mid(0, Listed).join(u'\n');
+    QString text = QStringLiteral("Some cells were changed to fit the workbook:\n") + cells.mid(0, Listed).join(u'\n');
     if (cells.size() > Listed)
-        text += u"\n... and %1 more"_s.arg(cells.size() - Listed);
+        text += QStringLiteral("\n... and %1 more").arg(cells.size() - Listed);
     return text;
 }
 
@@ -49,71 +41,15 @@ std::optional<QString> ExportFile(const ReportInput& input, const FileType& type
     if (!path)
         return std::nullopt;
     WorkProgress progress;
-    const ReportWork::End end = ReportWork::ReadAndWrite(
+    const ReportWork::Outcome outcome = ReportWork::ReadAndWrite(
         input, progress, [&](const QList<ReportRow>& rows) { return write(*path, input.Name, rows, &progress); });
-    if (end.status == ReportWork::End::Status::Failed)
-        ShowMessage(end.message);
-    if (end.status != ReportWork::End::Status::Done)
+    if (outcome.status == ReportWork::Outcome::Status::Failed)
+        ShowMessage(outcome.message);
+    if (outcome.status != ReportWork::Outcome::Status::Done)
         return std::nullopt;
     return path;
 }
 
-// The window's command for each kind of report, in the order of ReportKind.
-const std::array<void (NotesWindow::*)(), 4> Commands{&NotesWindow::PrintReports, &NotesWindow::ExportReportToExcel,
-                                                      &NotesWindow::ExportReportHTML, &NotesWindow::ExportReportPDF};
-
-}
-
-void NotesWindow::AddReportHandlers()
-{
-    for (const ReportSubmenu& submenu : ReportSubmenus) {
-        const auto command = Commands[size_t(submenu.kind)];
-        for (size_t i = 0; i < submenu.items.size(); ++i) {
-            m_handlers.Bind(QString::fromLatin1(submenu.items[i]), [this, command, selector = ReportSelectors[i]] {
-                SqlStatement(selector);
-                (this->*command)();
-                return true;
-            });
-        }
-    }
-    // The HTML submenu's own item runs whatever query was chosen last.
-    m_handlers.Bind(QStringLiteral("FileExportToHTML"), [this] {
-        ExportReportHTML();
-        return true;
-    });
-}
-
-void NotesWindow::SqlStatement(qint64 type)
-{
-    if (const auto text = ReportQueryText(type))
-        sql = *text;
-}
-
-ReportInput NotesWindow::CurrentReportInput() const
-{
-    // No data folder: the writer's connection then fails with its own message.
-    const auto database = App::Instance().SQLiteFile();
-    return {.DatabasePath = database ? *database : QString(), .Sql = sql, .Name = m_txtName->text()};
-}
-
-void NotesWindow::PrintReports()
-{
-    ::PrintReports(CurrentReportInput());
-}
-
-void NotesWindow::ExportReportPDF()
-{
-    ::ExportReportPDF(CurrentReportInput());
-}
-
-void NotesWindow::ExportReportHTML()
-{
-    ::ExportReportHTML(CurrentReportInput());
-}
-
-void NotesWindow::ExportReportToExcel()
-{
-    ::ExportReportToExcel(CurrentReportInput());
 }
 
 void PrintReports(const ReportInput& input)
@@ -138,7 +74,7 @@ void PrintReports(const ReportInput& input)
 
 void ExportReportPDF(const ReportInput& input)
 {
-    const auto path = ExportFile(input, FileTypeGroups1::Pdf(), u"ProgressReport.pdf"_s, WritePdfReport);
+    const auto path = ExportFile(input, FileTypeGroups1::Pdf(), QStringLiteral("ProgressReport.pdf"), WritePdfReport);
     if (!path)
         return;
     // A cancel while the preview reads the file leaves no new window.
@@ -152,14 +88,15 @@ void ExportReportPDF(const ReportInput& input)
 
 void ExportReportHTML(const ReportInput& input)
 {
-    if (const auto path = ExportFile(input, FileTypeGroups1::Html(), u"ProgressReport.html"_s, WriteHtmlReport))
+    if (const auto path =
+            ExportFile(input, FileTypeGroups1::Html(), QStringLiteral("ProgressReport.html"), WriteHtmlReport))
         Dialogs::Current().OpenUrl(QUrl::fromLocalFile(QFileInfo(*path).absoluteFilePath()));
 }
 
 void ExportReportToExcel(const ReportInput& input)
 {
     if (input.DatabasePath.isEmpty() || !QFileInfo::exists(input.DatabasePath)) {
-        ShowMessage(u"Database file was not found  "_s + QDir::toNativeSeparators(input.DatabasePath));
+        ShowMessage(QStringLiteral("Database file was not found  ") + QDir::toNativeSeparators(input.DatabasePath));
         return;
     }
     WorkProgress progress;
@@ -167,10 +104,10 @@ void ExportReportToExcel(const ReportInput& input)
     if (result.status == ReportRows::Status::Cancelled)
         return;
     if (result.status != ReportRows::Status::Read) {
-        ShowMessage(ReportWork::ReadFailureMessage(result, u"Could not open database  "_s));
+        ShowMessage(ReportWork::ReadFailureMessage(result, QStringLiteral("Could not open database  ")));
         return;
     }
-    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), u"ProgressReport.xlsx"_s);
+    const auto path = Dialogs::Current().SaveFile(FileTypeGroups1::Excel(), QStringLiteral("ProgressReport.xlsx"));
     if (!path)
         return;
     const auto changedCells = ReportWork::WriteRows(
@@ -182,7 +119,7 @@ void ExportReportToExcel(const ReportInput& input)
                         + failure.message);
         return;
     }
-    ShowMessage(u"Export complete  "_s + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
+    ShowMessage(QStringLiteral("Export complete  ") + QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath()));
     if (!changedCells->isEmpty())
         ShowMessage(ChangesMessage(*changedCells));
 }

@@ -3,7 +3,7 @@
 ReportRows ReportWork::ReadRows(const ReportInput& input, WorkProgress& progress)
 {
     progress.Begin(BusyWork::ItemsRead);
-    return BusyWork::Result(progress, [&] { return ReadReportRows(input, &progress); });
+    return BusyWork::Compute(progress, [&] { return ReadReportRows(input, &progress); });
 }
 
 QString ReportWork::ReadFailureMessage(const ReportRows& rows, const QString& connectFailed)
@@ -12,22 +12,22 @@ QString ReportWork::ReadFailureMessage(const ReportRows& rows, const QString& co
            + rows.error;
 }
 
-ReportWork::End ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress& progress,
-                                         const std::function<Result<void>(const QList<ReportRow>&)>& write)
+ReportWork::Outcome ReportWork::ReadAndWrite(const ReportInput& input, WorkProgress& progress,
+                                             const std::function<Result<void>(const QList<ReportRow>&)>& write)
 {
     progress.Begin(BusyWork::ItemsRead);
-    return BusyWork::Result(progress, [&]() -> End {
+    return BusyWork::Compute(progress, [&]() -> Outcome {
         const ReportRows result = ReadReportRows(input, &progress);
         if (result.status == ReportRows::Status::Cancelled)
-            return {End::Status::Cancelled, {}};
+            return {Outcome::Status::Cancelled, {}};
         if (result.status != ReportRows::Status::Read)
-            return {End::Status::Failed, ReadFailureMessage(result)};
+            return {Outcome::Status::Failed, ReadFailureMessage(result)};
         progress.Begin(BusyWork::ItemsWritten);
         const auto written = write(result.rows);
         if (written)
             return {};
         if (progress.Cancelled())
-            return {End::Status::Cancelled, {}};
-        return {End::Status::Failed, ExportFailed + written.error().message};
+            return {Outcome::Status::Cancelled, {}};
+        return {Outcome::Status::Failed, ExportFailed + written.error().message};
     });
 }

@@ -29,11 +29,11 @@ template <class Write>
 auto WriteRows(WorkProgress& progress, Write write)
 {
     progress.Begin(BusyWork::ItemsWritten);
-    return BusyWork::Result(progress, write);
+    return BusyWork::Compute(progress, write);
 }
 
 // How a read followed by a write ended.
-struct End {
+struct Outcome {
     enum class Status { Done, Failed, Cancelled };
     Status status = Status::Done;
     QString message; // to show when Failed
@@ -42,7 +42,7 @@ struct End {
 // Reads the rows, then writes them with write (which gives the reason it
 // failed), in one run. A writer that fails because the user cancelled ends
 // Cancelled; one that finished before the cancel reached it ends Done.
-End ReadAndWrite(const ReportInput& input, WorkProgress& progress,
-                 const std::function<Result<void>(const QList<ReportRow>&)>& write);
+Outcome ReadAndWrite(const ReportInput& input, WorkProgress& progress,
+                     const std::function<Result<void>(const QList<ReportRow>&)>& write);
 
 }

@@ -119,8 +119,8 @@ bool window_PDFView::LoadPDF(const QString& file)
     const QPointer<window_PDFView> self(this);
     WorkProgress progress;
     progress.Begin(PagesRead);
-    std::unique_ptr<QPdfDocument> document =
-        BusyWork::Result(progress, [&, windowThread = thread()] { return ReadDocument(file, progress, windowThread); });
+    std::unique_ptr<QPdfDocument> document = BusyWork::Compute(
+        progress, [&, windowThread = thread()] { return ReadDocument(file, progress, windowThread); });
     if (!document || !self)
         return false;
     document->setParent(this);

@@ -56,9 +56,9 @@ inline const QString BytesCopied = QStringLiteral("%1 of %2 bytes copied");
 // no dialogs, no App.
 void Run(WorkProgress& progress, const std::function<void()>& work, bool cancellable = true);
 
-// Run, for work that gives a result.
+// Run, for work that gives a result: returns it once the work has ended.
 template <class Work>
-std::invoke_result_t<Work&> Result(WorkProgress& progress, Work work, bool cancellable = true)
+std::invoke_result_t<Work&> Compute(WorkProgress& progress, Work work, bool cancellable = true)
 {
     std::optional<std::invoke_result_t<Work&>> result;
     Run(

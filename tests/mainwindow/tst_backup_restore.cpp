@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -637,7 +638,8 @@ private slots:
         }
         const QByteArray otherBefore = ReadBytes(other);
         const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
-        window->CopyHook = [=](FileCopy::Step step) -> Result<void> {
+        const auto plainCopies = qScopeGuard([] { NotesWindow::CopyHook = nullptr; });
+        NotesWindow::CopyHook = [=](FileCopy::Step step) -> Result<void> {
             if (fault == Fault::SourceVanishes && step == FileCopy::Step::Open)
                 QFile::rename(source, source + ".moved");
             if (fault == Fault::RenameFails && step == FileCopy::Step::Rename)
@@ -686,11 +688,16 @@ private:
         return NotesWindow::Existing();
     }
 
+    // Chooses the command's menu item as the user does. True when the command
+    // ends telling the user it succeeded: only then does its handler report
+    // the command handled.
     bool run(Command command)
     {
-        NotesWindow* window = NotesWindow::Existing();
-        const char* item = command == Command::Backup ? "FileBackupData" : "FileRestoreData";
-        return window->Handlers().Dispatch(window->MenuItem(QString::fromLatin1(item)));
+        const bool backup = command == Command::Backup;
+        const qsizetype shown = dialogs->messages.size();
+        NotesWindow::Existing()->MenuItem(QLatin1String(backup ? "FileBackupData" : "FileRestoreData"))->trigger();
+        const QLatin1String succeeded(backup ? "Your data has been copied." : "Your data has been restored.");
+        return dialogs->messages.size() > shown && dialogs->messages.last() == succeeded;
     }
 
     static bool sameNote(const Note& a, const Note& b)

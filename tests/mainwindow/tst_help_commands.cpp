@@ -40,17 +40,27 @@ private slots:
             box->hide();
     }
 
-    void handlers_reportHandled_data()
+    void items_showTheirWindow_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::newRow("about") << "HelpAbout";
-        QTest::newRow("licence") << "HelpLicenseAgreement";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("about") << "HelpAbout"
+                               << "winAbout";
+        QTest::newRow("licence") << "HelpLicenseAgreement"
+                                 << "winLicense";
     }
 
-    void handlers_reportHandled()
+    void items_showTheirWindow()
     {
         QFETCH(QString, item);
-        QVERIFY(window->Handlers().Dispatch(window->MenuItem(item)));
+        QFETCH(QString, shown);
+        window->MenuItem(item)->trigger();
+        QStringList visible;
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                visible << widget->objectName();
+        }
+        QVERIFY2(visible.contains(shown), qPrintable(visible.join(u' ')));
     }
 
     void about_twice_oneBoxOpenedOnce()

@@ -79,21 +79,19 @@ public:
     qint64 cancelToEndMs = -1;
     QList<Qt::CursorShape> cursors;
 
-    // Runs the command with the watch on.
-    template <class Command>
-    auto Run(Command command)
+    // Chooses the menu item as the user does, with the watch on.
+    void Choose(QAction* item)
     {
         m_clock.start();
         m_last = 0;
         m_running = true;
         m_timer.start();
-        const auto result = command();
+        item->trigger();
         m_timer.stop();
         m_running = false;
         if (cancelPressed)
             cancelToEndMs = m_clock.elapsed() - m_cancelAt;
         longestGapMs = std::max(longestGapMs, m_clock.elapsed() - m_last);
-        return result;
     }
 
 protected:
@@ -200,7 +198,7 @@ private slots:
         const HeldWork hold(WritingStarted);
         Watcher watch(window);
         watch.cancelWhen = [&hold](const QString& text) { return hold.Held() && Writing(text); };
-        watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
+        watch.Choose(window->MenuItem(item));
 
         QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
         QCOMPARE(ReadBytes(path), old);
@@ -244,16 +242,16 @@ private slots:
             return step == FileCopy::Step::Open ? text.endsWith(QLatin1String("bytes copied"))
                                                 : allCopied.match(text).hasMatch();
         };
-        window->CopyHook = [&watch, step](FileCopy::Step reached) -> Result<void> {
+        const auto plainCopies = qScopeGuard([] { NotesWindow::CopyHook = nullptr; });
+        NotesWindow::CopyHook = [&watch, step](FileCopy::Step reached) -> Result<void> {
             for (int waited = 0; reached == step && !watch.cancelled && waited < 30000; waited += 10)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return {};
         };
         dialogs->fileAnswers = {other};
-        const bool handled = watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); });
+        watch.Choose(window->MenuItem(item));
 
         QVERIFY2(watch.cancelPressed, qPrintable(watch.progressTexts.join(u" | ")));
-        QVERIFY(!handled);
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(ReadBytes(other), otherBytes);
         QCOMPARE(ReadBytes(DatabasePath()), database);
@@ -283,7 +281,7 @@ private slots:
         WriteBytes(path, "the report as it was\n");
         dialogs->fileAnswers = {path};
         Watcher watch(window);
-        QVERIFY(watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem(item)); }));
+        watch.Choose(window->MenuItem(item));
 
         const bool pdf = file.endsWith(QLatin1String(".pdf"));
         QCOMPARE(
@@ -314,7 +312,7 @@ private slots:
         });
         everyTurn.start(0);
         Watcher watch(window);
-        QVERIFY(watch.Run([&] { return window->Handlers().Dispatch(window->MenuItem("ExporttoPDFAll")); }));
+        watch.Choose(window->MenuItem("ExporttoPDFAll"));
         everyTurn.stop();
 
         qInfo("%d turns while the preview read its pages", turnsWhileReading);

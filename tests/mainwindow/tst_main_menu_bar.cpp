@@ -160,9 +160,13 @@ private slots:
     void handlers_resultIsTheHandlers()
     {
         MenuHandlers handlers;
-        handlers.Bind("FileBackupData", [] { return false; });
+        int calls = 0;
+        handlers.Bind("FileBackupData", [&] {
+            ++calls;
+            return false;
+        });
         QCOMPARE(handlers.Dispatch(bar()->Item("FileBackupData")), false);
-        QVERIFY(handlers.IsBound("filebackupdata"));
+        QCOMPARE(calls, 1);
     }
 };
 

@@ -93,7 +93,6 @@ private slots:
         QFETCH(qint64, selector);
         QAction* action = window->MenuItem(item);
         QVERIFY2(action, qPrintable(item));
-        QVERIFY(window->Handlers().IsBound(item));
         window->sql.clear();
         action->trigger();
         QCOMPARE(window->sql, *ReportQueryText(selector));
@@ -117,10 +116,12 @@ private slots:
 
     void htmlSubmenuItem_keepsTheLastQuery()
     {
-        QVERIFY(window->Handlers().IsBound(QStringLiteral("FileExporttoHTML")));
         window->MenuItem(QStringLiteral("PrintReportIdeasOnly"))->trigger();
         window->MenuItem(QStringLiteral("FileExporttoHTML"))->trigger();
         QCOMPARE(window->sql, *ReportQueryText(0));
+        // The item ran the HTML command: its save dialog was asked for.
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests.first().suggestedName, QStringLiteral("ProgressReport.html"));
     }
 
     // The report name is the name field's text as it stands, not trimmed.
@@ -129,7 +130,7 @@ private slots:
         storeOneOfEachCategory();
         window->txtName()->setText(QStringLiteral("Team "));
         dialogs->fileAnswers = {out.filePath("report.pdf")};
-        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExportReporttoPDFProjectsOnly"))));
+        window->MenuItem(QStringLiteral("ExportReporttoPDFProjectsOnly"))->trigger();
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(itemTitles(out.filePath("report.pdf")), QStringList({"ProjectItem"}));
         const TestSupport::PdfPage page = TestSupport::ReadPdf(out.filePath("report.pdf")).first();
@@ -143,19 +144,19 @@ private slots:
         storeOneOfEachCategory();
         window->txtName()->setText(QStringLiteral("Team"));
         dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(out.filePath("printout.pdf")));
-        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportNotesOnly"))));
+        window->MenuItem(QStringLiteral("PrintReportNotesOnly"))->trigger();
         QCOMPARE(dialogs->printDialogs, 1);
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(itemTitles(out.filePath("printout.pdf")), QStringList({"NoteItem"}));
         QVERIFY(TestSupport::ReadPdf(out.filePath("printout.pdf")).first().Texts().contains("Team"));
     }
 
-    // A cancelled dialog or a told failure still counts as handled.
-    void reportCommands_handledAfterCancelOrFailure()
+    // A told failure or a cancelled dialog ends the command and nothing else.
+    void reportCommands_endAfterCancelOrFailure()
     {
         QFile::remove(TestSupport::DatabasePath());
-        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("PrintReportAll"))));
-        QVERIFY(window->Handlers().Dispatch(window->MenuItem(QStringLiteral("ExporttoPDFAll"))));
+        window->MenuItem(QStringLiteral("PrintReportAll"))->trigger();
+        window->MenuItem(QStringLiteral("ExporttoPDFAll"))->trigger();
         QCOMPARE(dialogs->messages, QStringList({"DB connect error: unable to open database file"}));
         QCOMPARE(dialogs->printDialogs, 0);
         QCOMPARE(dialogs->fileRequests.size(), 1);

@@ -94,7 +94,7 @@ private slots:
             checked = true;
         });
         look.start();
-        const int result = BusyWork::Result(progress, [&] {
+        const int result = BusyWork::Compute(progress, [&] {
             WaitFor(checked);
             return 7;
         });
@@ -119,7 +119,7 @@ private slots:
     {
         QCoreApplication::exit(0);
         WorkProgress progress;
-        QCOMPARE(BusyWork::Result(progress, [] { return 7; }), 7);
+        QCOMPARE(BusyWork::Compute(progress, [] { return 7; }), 7);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 };
