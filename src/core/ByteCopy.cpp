@@ -14,7 +14,7 @@
 namespace {
 
 // Writes all of data, across short writes and interrupts; false with errno set.
-bool writeAll(int fd, const char* data, ssize_t size)
+bool WriteAll(int fd, const char* data, ssize_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
@@ -42,7 +42,7 @@ Result<void> CopyBytes(const QString& from, int out, ByteCount& count, const Wri
     // Never waits on a pipe put in the file's place after the checks.
     const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.fd < 0)
-        return Failure::fromErrno(cannotRead, errno);
+        return Failure::FromErrno(cannotRead, errno);
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         if (!KeepGoing(count.progress, count.done, count.total))
@@ -51,10 +51,10 @@ Result<void> CopyBytes(const QString& from, int out, ByteCount& count, const Wri
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return Failure::fromErrno(cannotRead, errno);
+            return Failure::FromErrno(cannotRead, errno);
         if (got == 0)
             return {};
-        if (!writeAll(out, buffer.data(), got))
+        if (!WriteAll(out, buffer.data(), got))
             return writeFailure(errno);
         count.done += got;
     }

@@ -12,7 +12,7 @@
 
 namespace DataFolder {
 
-static Result<QString> childFolder(const Result<QString>& parent, const QString& name)
+static Result<QString> ChildFolder(const Result<QString>& parent, const QString& name)
 {
     if (!parent)
         return parent;
@@ -20,9 +20,9 @@ static Result<QString> childFolder(const Result<QString>& parent, const QString&
     if (QFileInfo(path).isDir())
         return path;
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-        return Failure::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
+        return Failure::FromErrno(QStringLiteral("Cannot create folder %1").arg(path), errno);
     if (!QFileInfo(path).isDir())
-        return Failure::fromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
+        return Failure::FromErrno(QStringLiteral("Cannot create folder %1").arg(path), ENOTDIR);
     return path;
 }
 
@@ -33,9 +33,9 @@ Result<QString> FileLocation(const QString& fileName)
         base = QCoreApplication::applicationDirPath();
     // ~/.local/share is missing on some fresh accounts, unlike its Windows twin.
     if (!QFileInfo(base).isDir() && !QDir().mkpath(base))
-        return Failure::fromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
-    const auto company = childFolder(base, QString::fromUtf16(CompanyFolderName));
-    const auto product = childFolder(company, QString::fromLatin1(ProductName).replace(':', '_'));
+        return Failure::FromErrno(QStringLiteral("Cannot create folder %1").arg(base), errno ? errno : EACCES);
+    const auto company = ChildFolder(base, QString::fromUtf16(CompanyFolderName));
+    const auto product = ChildFolder(company, QString::fromLatin1(ProductName).replace(':', '_'));
     if (!product)
         return product;
     return QDir(*product).filePath(fileName);

@@ -11,8 +11,8 @@ struct Failure {
     QString message;
     int number = 0;
 
-    static Failure fromErrno(const QString& context, int errnum);
+    static Failure FromErrno(const QString& context, int errnum);
     // The device's error text, which gives the system's reason, with errno's
     // number (or Qt's error code when errno is not set).
-    static Failure fromDevice(const QFileDevice& file);
+    static Failure FromDevice(const QFileDevice& file);
 };

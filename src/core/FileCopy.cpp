@@ -14,7 +14,7 @@ namespace FileCopy {
 
 namespace {
 
-QString native(const QString& path)
+QString Native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -35,7 +35,7 @@ Result<void> Copy(const QString& source, const QString& destination, const QStri
     WholeFile out;
     if (auto opened = out.Open(target, WholeFile::Replacing::Database); !opened) {
         const QString place =
-            Paths::Exists(target) ? native(target) : QStringLiteral("in ") + native(QFileInfo(target).path());
+            Paths::Exists(target) ? Native(target) : QStringLiteral("in ") + Native(QFileInfo(target).path());
         return Failure{QStringLiteral("cannot write %1: %2").arg(place, opened.error().message), opened.error().number};
     }
     ByteCount count{progress, FileSize(source)};
@@ -43,20 +43,20 @@ Result<void> Copy(const QString& source, const QString& destination, const QStri
     if (auto found = from.FindContent(source, scratch, count); !found)
         return found;
     const auto writeFailure = [&target](int error) {
-        return Failure::fromErrno(QStringLiteral("cannot write ") + native(target), error);
+        return Failure::FromErrno(QStringLiteral("cannot write ") + Native(target), error);
     };
-    if (auto copied = CopyBytes(from.contentPath(), out.descriptor(), count, writeFailure); !copied)
+    if (auto copied = CopyBytes(from.ContentPath(), out.FileDescriptor(), count, writeFailure); !copied)
         return copied;
     if (auto passed = failureMadeAt(Step::Sync); !passed)
         return passed;
     if (auto passed = failureMadeAt(Step::Rename); !passed)
-        return Failure{QStringLiteral("cannot replace %1: %2").arg(native(target), passed.error().message),
+        return Failure{QStringLiteral("cannot replace %1: %2").arg(Native(target), passed.error().message),
                        passed.error().number};
     if (auto committed = out.Commit(progress); !committed) {
         const Failure& error = committed.error();
         if (error.number == ECANCELED)
             return committed;
-        return Failure{QStringLiteral("cannot replace %1: %2").arg(native(target), error.message), error.number};
+        return Failure{QStringLiteral("cannot replace %1: %2").arg(Native(target), error.message), error.number};
     }
     return {};
 }

@@ -20,23 +20,23 @@ namespace FileTypeGroups1 {
 namespace {
 enum Index { ExcelType, PdfType, HtmlType, SQLiteType };
 
-std::array<FileType, 4>& types()
+std::array<FileType, 4>& AllTypes()
 {
     static std::array<FileType, 4> all;
     return all;
 }
 
-const FileType& type(Index index)
+const FileType& TypeAt(Index index)
 {
     Create();
-    return types()[index];
+    return AllTypes()[index];
 }
 }
 
 void Create()
 {
     static const bool created = [] {
-        types() = {
+        AllTypes() = {
             FileType{"Spreadsheet/Excel", ".xlsx", "", "XLSX", "", "", "", true},
             FileType{"Document/pdf", ".pdf", "", "PDF ", "", "public.data, public.composite-content", "com.adobe.pdf",
                      true},
@@ -51,19 +51,19 @@ void Create()
 
 const FileType& Excel()
 {
-    return type(ExcelType);
+    return TypeAt(ExcelType);
 }
 const FileType& Pdf()
 {
-    return type(PdfType);
+    return TypeAt(PdfType);
 }
 const FileType& Html()
 {
-    return type(HtmlType);
+    return TypeAt(HtmlType);
 }
 const FileType& SQLite()
 {
-    return type(SQLiteType);
+    return TypeAt(SQLiteType);
 }
 
 }

@@ -40,11 +40,11 @@ public:
     // <name> safely: ...". The checks of RequireRegular are the caller's.
     Result<void> FindContent(const QString& path, const QString& scratch, ByteCount& count);
     // Where FindContent found the content; valid while this object lives.
-    QString contentPath() const { return m_readFrom; }
+    QString ContentPath() const { return m_readFrom; }
 
     // Checks the file, finds its content and opens a connection that reads it.
     Result<void> Open(const QString& path, const QString& scratch);
-    SqliteDatabase& connection() { return m_db; }
+    SqliteDatabase& Connection() { return m_db; }
 
     // For the program's own database only, once its copy has been read in
     // full: lets SQLite recover the file itself, as opening it would have, so
@@ -52,10 +52,10 @@ public:
     void RecoverOriginal();
 
 private:
-    Result<void> writeCopy(ByteCount& count);
-    Result<void> copySideFiles(ByteCount& count);
-    Result<void> recoverCopy();
-    WriteFailure cannotWrite() const;
+    Result<void> WriteCopy(ByteCount& count);
+    Result<void> CopySideFiles(ByteCount& count);
+    Result<void> RecoverCopy();
+    WriteFailure CannotWrite() const;
 
     QString m_path;
     QString m_readFrom;

@@ -16,18 +16,18 @@ const QStringList& StageNames()
     return names;
 }
 
-static QString nameOf(const QStringList& names, qint64 code)
+static QString NameOf(const QStringList& names, qint64 code)
 {
     return code >= 0 && code < names.size() ? names.at(static_cast<int>(code)) : QString();
 }
 
 QString CategoryName(qint64 code)
 {
-    return nameOf(CategoryNames(), code);
+    return NameOf(CategoryNames(), code);
 }
 QString StageName(qint64 code)
 {
-    return nameOf(StageNames(), code);
+    return NameOf(StageNames(), code);
 }
 
 }

@@ -34,21 +34,21 @@ Result<void> FailureMadeAt(const RewriteHook& hook, RewriteStep step)
 // Where each field of a note sits in a statement, looked up by name once:
 // the query's columns, or the insert's ":Name" parameters.
 template <typename IndexOf>
-ItemColumns fieldIndexes(IndexOf indexOf)
+ItemColumns FieldIndexes(IndexOf indexOf)
 {
     return {indexOf("Category"),    indexOf("CompletionDate"), indexOf("Details"),  indexOf("DueDate"),
             indexOf("EntryDate"),   indexOf("Priority"),       indexOf("Progress"), indexOf("Stage"),
             indexOf("StartedDate"), indexOf("Title")};
 }
 
-ItemColumns columnsOf(const SqliteStatement& query)
+ItemColumns ColumnsOf(const SqliteStatement& query)
 {
-    return fieldIndexes([&](const char* name) { return query.columnIndex(name); });
+    return FieldIndexes([&](const char* name) { return query.ColumnIndex(name); });
 }
 
-ItemColumns parametersOf(const SqliteStatement& insert)
+ItemColumns ParametersOf(const SqliteStatement& insert)
 {
-    return fieldIndexes([&](const char* name) { return insert.parameterIndex((std::string(":") + name).c_str()); });
+    return FieldIndexes([&](const char* name) { return insert.ParameterIndex((std::string(":") + name).c_str()); });
 }
 
 // Stops a read past the limits.
@@ -56,12 +56,12 @@ class ReadBounds {
 public:
     ReadBounds(SqliteDatabase& db, const LoadLimits& limits) : m_db(db), m_limits(limits)
     {
-        m_before = db.setStopCheck(StepsPerCheck, [this] {
+        m_before = db.SetStopCheck(StepsPerCheck, [this] {
             return ++m_checks * StepsPerCheck > m_limits.steps + m_rows * m_limits.stepsPerRow;
         });
     }
     // The connection outlives the read: it must not keep calling into this.
-    ~ReadBounds() { m_db.setStopCheck(StepsPerCheck, std::move(m_before)); }
+    ~ReadBounds() { m_db.SetStopCheck(StepsPerCheck, std::move(m_before)); }
     ReadBounds(const ReadBounds&) = delete;
     ReadBounds& operator=(const ReadBounds&) = delete;
 
@@ -92,9 +92,9 @@ private:
 // distinct value saves most of a large load's allocations.
 class SharedTexts {
 public:
-    QString get(const SqliteStatement& q, int column)
+    QString Get(const SqliteStatement& q, int column)
     {
-        const std::string_view bytes = q.columnBytes(column);
+        const std::string_view bytes = q.ColumnBytes(column);
         if (bytes.empty() || bytes.size() > 32)
             return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
         if (const auto found = m_texts.find(bytes); found != m_texts.end())
@@ -118,7 +118,7 @@ private:
 // that leaves the list early keeps its memory until its whole block goes.
 class NoteBlocks {
 public:
-    NotePtr next()
+    NotePtr Next()
     {
         if (m_used == m_size) {
             m_size = std::min(m_size * 2, 1024);
@@ -134,36 +134,36 @@ private:
     int m_used = 4;
 };
 
-NotePtr readNote(const SqliteStatement& q, const ItemColumns& c, SharedTexts& dates, NoteBlocks& blocks)
+NotePtr ReadNote(const SqliteStatement& q, const ItemColumns& c, SharedTexts& dates, NoteBlocks& blocks)
 {
-    NotePtr note = blocks.next();
-    note->Category = q.columnInt64(c.Category);
-    note->CompletionDate = dates.get(q, c.CompletionDate);
-    note->Details = q.columnText(c.Details);
-    note->DueDate = dates.get(q, c.DueDate);
-    note->EntryDate = dates.get(q, c.EntryDate);
-    note->Priority = q.columnInt64(c.Priority);
-    note->Progress = q.columnInt64(c.Progress);
-    note->Stage = q.columnInt64(c.Stage);
-    note->StartedDate = dates.get(q, c.StartedDate);
-    note->Title = q.columnText(c.Title);
+    NotePtr note = blocks.Next();
+    note->Category = q.ColumnInt64(c.Category);
+    note->CompletionDate = dates.Get(q, c.CompletionDate);
+    note->Details = q.ColumnText(c.Details);
+    note->DueDate = dates.Get(q, c.DueDate);
+    note->EntryDate = dates.Get(q, c.EntryDate);
+    note->Priority = q.ColumnInt64(c.Priority);
+    note->Progress = q.ColumnInt64(c.Progress);
+    note->Stage = q.ColumnInt64(c.Stage);
+    note->StartedDate = dates.Get(q, c.StartedDate);
+    note->Title = q.ColumnText(c.Title);
     return note;
 }
 
-void insertNote(SqliteStatement& insert, const ItemColumns& p, const Note& note)
+void InsertNote(SqliteStatement& insert, const ItemColumns& p, const Note& note)
 {
-    insert.bind(p.Category, note.Category);
-    insert.bind(p.CompletionDate, note.CompletionDate);
-    insert.bind(p.Details, note.Details);
-    insert.bind(p.DueDate, note.DueDate);
-    insert.bind(p.EntryDate, note.EntryDate);
-    insert.bind(p.Priority, note.Priority);
-    insert.bind(p.Progress, note.Progress);
-    insert.bind(p.Stage, note.Stage);
-    insert.bind(p.StartedDate, note.StartedDate);
-    insert.bind(p.Title, note.Title);
-    insert.step();
-    insert.reset();
+    insert.Bind(p.Category, note.Category);
+    insert.Bind(p.CompletionDate, note.CompletionDate);
+    insert.Bind(p.Details, note.Details);
+    insert.Bind(p.DueDate, note.DueDate);
+    insert.Bind(p.EntryDate, note.EntryDate);
+    insert.Bind(p.Priority, note.Priority);
+    insert.Bind(p.Progress, note.Progress);
+    insert.Bind(p.Stage, note.Stage);
+    insert.Bind(p.StartedDate, note.StartedDate);
+    insert.Bind(p.Title, note.Title);
+    insert.Step();
+    insert.Reset();
 }
 
 constexpr char InsertSql[] =
@@ -173,7 +173,7 @@ constexpr char InsertSql[] =
 
 // Where no file is: a link that points nowhere is worth a message, a missing
 // file is not.
-std::optional<QString> missingFileMessage(const QString& path)
+std::optional<QString> MissingFileReason(const QString& path)
 {
     const QFileInfo link(path);
     if (!link.isSymLink())
@@ -186,7 +186,7 @@ std::optional<QString> missingFileMessage(const QString& path)
 // first and the old ones removed after, the main file's first, so a crash at
 // any instant leaves the file whole with its journal under one name or the
 // other. Where the file system has no hard links, plain renames do.
-Result<void> moveWithSideFiles(const QString& from, const QString& to)
+Result<void> MoveWithSideFiles(const QString& from, const QString& to)
 {
     const QStringList sources = QStringList{from} + SqliteDatabase::SideFiles(from);
     const QStringList targets = QStringList{to} + SqliteDatabase::SideFiles(to);
@@ -198,7 +198,7 @@ Result<void> moveWithSideFiles(const QString& from, const QString& to)
             for (qsizetype made = 0; made < i; ++made)
                 ::unlink(QFile::encodeName(targets[made]).constData());
             if (error != EPERM && error != EOPNOTSUPP && error != EMLINK)
-                return Failure::fromErrno(QString(), error);
+                return Failure::FromErrno(QString(), error);
             linked = false;
         }
     }
@@ -207,7 +207,7 @@ Result<void> moveWithSideFiles(const QString& from, const QString& to)
         const int moved = linked ? ::unlink(source.constData())
                                  : std::rename(source.constData(), QFile::encodeName(targets[i]).constData());
         if (moved != 0 && errno != ENOENT && i == 0)
-            return Failure::fromErrno(QString(), errno);
+            return Failure::FromErrno(QString(), errno);
     }
     return {};
 }
@@ -216,7 +216,7 @@ Result<void> moveWithSideFiles(const QString& from, const QString& to)
 // written ourselves: a regular file with regular side files. Anything else
 // (a folder, a pipe, a device, nothing) stays where and what it is, and the
 // link, which lives in our own folder, is set aside instead.
-QString fileToSetAside(const QString& path)
+QString FileToSetAside(const QString& path)
 {
     const QString target = Paths::LinkTarget(path);
     if (target != path && QFileInfo(target).isFile() && ForeignDatabase::RequireRegular(target))
@@ -224,7 +224,7 @@ QString fileToSetAside(const QString& path)
     return path;
 }
 
-Result<void> renameOver(const QString& from, const QString& to, const RewriteHook& hook)
+Result<void> RenameIntoPlace(const QString& from, const QString& to, const RewriteHook& hook)
 {
     if (auto passed = FailureMadeAt(hook, RewriteStep::Rename); !passed)
         return passed;
@@ -232,7 +232,7 @@ Result<void> renameOver(const QString& from, const QString& to, const RewriteHoo
 }
 
 // Makes a scratch file beside target.
-Result<void> createBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
+Result<void> CreateBeside(TemporaryFile& temporary, const QString& target, const RewriteHook& hook)
 {
     if (auto passed = FailureMadeAt(hook, RewriteStep::Create); !passed)
         return Failure{passed.error().message};
@@ -249,45 +249,45 @@ RewriteFailure FailedIn(RewriteFailure::Part part, const Failure& failure)
 }
 
 // Fills the file at tempPath.
-Result<void, RewriteFailure> writeDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
+Result<void, RewriteFailure> WriteDatabase(const QString& tempPath, const NoteList& notes, const RewriteHook& hook)
 {
     using Part = RewriteFailure::Part;
     SqliteDatabase db;
     if (auto passed = FailureMadeAt(hook, RewriteStep::Connect); !passed)
         return FailedIn(Part::Make, passed.error());
-    if (auto opened = db.open(tempPath, SqliteDatabase::Mode::Create); !opened)
+    if (auto opened = db.Open(tempPath, SqliteDatabase::Mode::Create); !opened)
         return FailedIn(Part::Make, opened.error());
     const auto made = SqliteSteps([&]() -> Result<void> {
         // The file is a scratch copy until it is renamed into place, so a
         // rollback journal would protect nothing.
-        db.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        db.Exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         if (auto passed = FailureMadeAt(hook, RewriteStep::CreateTable); !passed)
             return passed;
-        db.exec(QString::fromLatin1(CreateTableSql));
+        db.Exec(QString::fromLatin1(CreateTableSql));
         if (auto passed = FailureMadeAt(hook, RewriteStep::Begin); !passed)
             return passed;
-        db.begin();
+        db.Begin();
         return {};
     });
     if (!made)
         return FailedIn(Part::Make, made.error());
     const auto filled = SqliteSteps([&]() -> Result<void> {
-        SqliteStatement insert(db.handle(), QString::fromLatin1(InsertSql));
-        const ItemColumns parameters = parametersOf(insert);
+        SqliteStatement insert(db.Handle(), QString::fromLatin1(InsertSql));
+        const ItemColumns parameters = ParametersOf(insert);
         for (const NotePtr& note : notes) {
             if (auto passed = FailureMadeAt(hook, RewriteStep::Insert); !passed)
                 return passed;
-            insertNote(insert, parameters, *note);
+            InsertNote(insert, parameters, *note);
         }
         if (auto passed = FailureMadeAt(hook, RewriteStep::Commit); !passed)
             return passed;
-        db.commit();
+        db.Commit();
         return {};
     });
     if (!filled) {
         // The temporary file is dropped anyway; the failure below says what failed.
         static_cast<void>(SqliteSteps([&]() -> Result<void> {
-            db.rollback();
+            db.Rollback();
             return {};
         }));
         return FailedIn(Part::Fill, filled.error());
@@ -298,15 +298,15 @@ Result<void, RewriteFailure> writeDatabase(const QString& tempPath, const NoteLi
 // SQLite's name for the rowid of table Note: the first of its three names
 // that no column of the table takes. A view or a table without rowids has
 // none.
-std::optional<QString> rowidOfNote(SqliteDatabase& db)
+std::optional<QString> RowidOfNote(SqliteDatabase& db)
 {
-    SqliteStatement table(db.handle(), QStringLiteral("PRAGMA main.table_list(Note)"));
-    if (!table.step() || table.columnText(2) != QLatin1String("table") || table.columnInt64(4) != 0)
+    SqliteStatement table(db.Handle(), QStringLiteral("PRAGMA main.table_list(Note)"));
+    if (!table.Step() || table.ColumnText(2) != QLatin1String("table") || table.ColumnInt64(4) != 0)
         return std::nullopt;
     QStringList columns;
-    SqliteStatement info(db.handle(), QStringLiteral("PRAGMA main.table_xinfo(Note)"));
-    while (info.step())
-        columns << info.columnText(1);
+    SqliteStatement info(db.Handle(), QStringLiteral("PRAGMA main.table_xinfo(Note)"));
+    while (info.Step())
+        columns << info.ColumnText(1);
     for (const char* name : {"rowid", "_rowid_", "oid"}) {
         if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive))
             return QString::fromLatin1(name);
@@ -317,13 +317,13 @@ std::optional<QString> rowidOfNote(SqliteDatabase& db)
 // Every read while alive sees the file as it was at the first.
 class ReadTransaction {
 public:
-    explicit ReadTransaction(SqliteDatabase& db) : m_db(db) { db.begin(); }
+    explicit ReadTransaction(SqliteDatabase& db) : m_db(db) { db.Begin(); }
     ~ReadTransaction()
     {
         // Nothing was written: should the rollback fail, closing the
         // connection ends it all the same.
         static_cast<void>(SqliteSteps([this]() -> Result<void> {
-            m_db.rollback();
+            m_db.Rollback();
             return {};
         }));
     }
@@ -337,18 +337,18 @@ private:
 // Each rowid that sql gives, with its place in the order it gives them,
 // sorted in bounded memory within the limits.
 using Places = std::vector<std::pair<qint64, qsizetype>>;
-Result<Places> placesOf(SqliteDatabase& db, const QString& sql, const LoadLimits& limits)
+Result<Places> PlacesOf(SqliteDatabase& db, const QString& sql, const LoadLimits& limits)
 {
     ReadBounds bounds(db, limits);
-    db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    db.Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     std::optional<SqliteMemoryBound> memory(std::in_place, limits.queryMemory);
-    SqliteStatement query(db.handle(), sql);
+    SqliteStatement query(db.Handle(), sql);
     Places places;
-    while (query.step()) {
+    while (query.Step()) {
         memory.reset();
         if (auto counted = bounds.Count(0); !counted)
             return counted.error();
-        places.emplace_back(query.columnInt64(0), qsizetype(places.size()));
+        places.emplace_back(query.ColumnInt64(0), qsizetype(places.size()));
     }
     return places;
 }
@@ -362,12 +362,12 @@ Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimi
         ReadBounds bounds(db, limits);
         std::optional<SqliteMemoryBound> memory;
         if (sorting == Sorting::InBoundedMemory) {
-            db.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+            db.Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
             memory.emplace(limits.queryMemory);
         }
-        SqliteStatement query(db.handle(), sql);
-        const ItemColumns at = columnsOf(query);
-        for (qint64 rows = 1; query.step(); ++rows) {
+        SqliteStatement query(db.Handle(), sql);
+        const ItemColumns at = ColumnsOf(query);
+        for (qint64 rows = 1; query.Step(); ++rows) {
             // The sort is done once the first row comes; the rows are read
             // within the load's bounds, so every item the load takes comes.
             memory.reset();
@@ -397,11 +397,11 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
     Places places;
     std::optional<QString> rowid;
     const auto placed = SqliteSteps([&]() -> Result<void> {
-        rowid = rowidOfNote(db);
+        rowid = RowidOfNote(db);
         if (!rowid)
             return {};
         snapshot.emplace(db);
-        auto found = placesOf(db, SortedQuery{*rowid, query.filter, query.order}.Text(), limits);
+        auto found = PlacesOf(db, SortedQuery{*rowid, query.filter, query.order}.Text(), limits);
         if (!found)
             return found.error();
         places = std::move(found).value();
@@ -418,7 +418,7 @@ Result<Reading> ReadSortedItems(SqliteDatabase& db, const SortedQuery& query, co
     size_t index = 0;
     const QString changed = QStringLiteral("table Note changed while it was read");
     const auto readPlaced = [&](const SqliteStatement& row, const ItemColumns& at) -> Result<qint64> {
-        if (index == places.size() || row.columnInt64(0) != places[index].first)
+        if (index == places.size() || row.ColumnInt64(0) != places[index].first)
             return Failure{changed};
         sorted[size_t(places[index].second)] = qsizetype(index);
         ++index;
@@ -437,7 +437,7 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     if (path.isEmpty())
         return result;
     if (!QFileInfo::exists(path)) {
-        if (auto reason = missingFileMessage(path)) {
+        if (auto reason = MissingFileReason(path)) {
             result.status = LoadResult::Status::OpenFailed;
             result.reason = *reason;
         }
@@ -452,9 +452,9 @@ LoadResult Load(const QString& path, const QString& scratch, WorkProgress* progr
     }
     SharedTexts dates;
     NoteBlocks blocks;
-    const auto read = ReadItems(foreign.connection(), QString::fromLatin1(SelectSql), limits, progress,
+    const auto read = ReadItems(foreign.Connection(), QString::fromLatin1(SelectSql), limits, progress,
                                 Sorting::AsSQLiteDoes, [&](const SqliteStatement& row, const ItemColumns& at) {
-                                    const Note& note = *result.notes.emplace_back(readNote(row, at, dates, blocks));
+                                    const Note& note = *result.notes.emplace_back(ReadNote(row, at, dates, blocks));
                                     return note.Title.size() + note.Details.size() + note.EntryDate.size()
                                            + note.DueDate.size() + note.StartedDate.size() + note.CompletionDate.size();
                                 });
@@ -480,14 +480,14 @@ Result<void, RewriteFailure> Rewrite(const QString& path, const NoteList& notes,
     if (auto regular = Paths::RequireRegularFile(target); !regular)
         return RewriteFailure{regular.error(), Part::Replace};
     TemporaryFile temporary;
-    if (auto created = createBeside(temporary, target, hook); !created) {
+    if (auto created = CreateBeside(temporary, target, hook); !created) {
         // Without a file beside it the old database can't be replaced.
         return FailedIn(QFileInfo::exists(path) ? Part::Replace : Part::Make, created.error());
     }
 
-    if (auto written = writeDatabase(temporary.path(), notes, hook); !written)
+    if (auto written = WriteDatabase(temporary.Path(), notes, hook); !written)
         return written;
-    if (auto renamed = renameOver(temporary.path(), target, hook); !renamed)
+    if (auto renamed = RenameIntoPlace(temporary.Path(), target, hook); !renamed)
         return RewriteFailure{renamed.error(), Part::Replace};
     temporary.Release();
     return {};
@@ -495,7 +495,7 @@ Result<void, RewriteFailure> Rewrite(const QString& path, const NoteList& notes,
 
 Result<QString> KeepAside(const QString& path)
 {
-    const QFileInfo info(fileToSetAside(path));
+    const QFileInfo info(FileToSetAside(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const auto keptName = [&](int n) {
@@ -512,7 +512,7 @@ Result<QString> KeepAside(const QString& path)
     QString kept = keptName(1);
     for (int n = 2; taken(kept); ++n)
         kept = keptName(n);
-    if (auto moved = moveWithSideFiles(info.filePath(), kept); !moved)
+    if (auto moved = MoveWithSideFiles(info.filePath(), kept); !moved)
         return moved.error();
     return kept;
 }

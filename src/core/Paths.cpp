@@ -43,10 +43,10 @@ Result<void> RenameOver(const QString& from, const QString& to)
 {
     for (const QString& sideFile : SqliteDatabase::SideFiles(to)) {
         if (::unlink(QFile::encodeName(sideFile).constData()) != 0 && errno != ENOENT)
-            return Failure::fromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
+            return Failure::FromErrno(QStringLiteral("cannot remove ") + QDir::toNativeSeparators(sideFile), errno);
     }
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return Failure::fromErrno(QString(), errno);
+        return Failure::FromErrno(QString(), errno);
     SyncFolder(to);
     return {};
 }

@@ -20,13 +20,13 @@ Result<std::optional<QString>> Read(const QString& path)
         return regular.error();
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return Failure::fromDevice(file);
+        return Failure::FromDevice(file);
     if (file.atEnd())
         return std::optional<QString>();
     errno = 0;
     QByteArray line = file.readLine();
     if (file.error() != QFileDevice::NoError)
-        return Failure::fromDevice(file);
+        return Failure::FromDevice(file);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 

@@ -13,7 +13,7 @@ SqliteError::SqliteError(const QString& message) : std::runtime_error(message.to
 // without one.
 static std::atomic<qint64> memoryBound{0};
 
-static QString errorOf(sqlite3* db)
+static QString ErrorOf(sqlite3* db)
 {
     // Only a stop check interrupts a statement, and SQLite's own message for that
     // is just "interrupted".
@@ -31,7 +31,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-        throw SqliteError(errorOf(db));
+        throw SqliteError(ErrorOf(db));
 }
 
 SqliteStatement::~SqliteStatement()
@@ -39,7 +39,7 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
-int SqliteStatement::parameterIndex(const char* name) const
+int SqliteStatement::ParameterIndex(const char* name) const
 {
     const int index = sqlite3_bind_parameter_index(m_stmt, name);
     if (index == 0)
@@ -47,22 +47,22 @@ int SqliteStatement::parameterIndex(const char* name) const
     return index;
 }
 
-void SqliteStatement::bind(int index, qint64 value)
+void SqliteStatement::Bind(int index, qint64 value)
 {
     if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
-        throw SqliteError(errorOf(m_db));
+        throw SqliteError(ErrorOf(m_db));
 }
 
-void SqliteStatement::bind(int index, const QString& value)
+void SqliteStatement::Bind(int index, const QString& value)
 {
     // SQLite converts to UTF-8 as it stores the row; no copy of ours first.
     if (sqlite3_bind_text64(m_stmt, index, reinterpret_cast<const char*>(value.utf16()),
                             sqlite3_uint64(value.size()) * sizeof(char16_t), SQLITE_STATIC, SQLITE_UTF16)
         != SQLITE_OK)
-        throw SqliteError(errorOf(m_db));
+        throw SqliteError(ErrorOf(m_db));
 }
 
-bool SqliteStatement::step()
+bool SqliteStatement::Step()
 {
     switch (sqlite3_step(m_stmt)) {
     case SQLITE_ROW:
@@ -70,17 +70,17 @@ bool SqliteStatement::step()
     case SQLITE_DONE:
         return false;
     default:
-        throw SqliteError(errorOf(m_db));
+        throw SqliteError(ErrorOf(m_db));
     }
 }
 
-void SqliteStatement::reset()
+void SqliteStatement::Reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
-int SqliteStatement::columnIndex(const char* name) const
+int SqliteStatement::ColumnIndex(const char* name) const
 {
     const int count = sqlite3_column_count(m_stmt);
     for (int i = 0; i < count; ++i) {
@@ -90,18 +90,18 @@ int SqliteStatement::columnIndex(const char* name) const
     throw SqliteError(QStringLiteral("no such column: %1").arg(QLatin1String(name)));
 }
 
-qint64 SqliteStatement::columnInt64(int index) const
+qint64 SqliteStatement::ColumnInt64(int index) const
 {
     return sqlite3_column_int64(m_stmt, index);
 }
 
-QString SqliteStatement::columnText(int index) const
+QString SqliteStatement::ColumnText(int index) const
 {
-    const std::string_view bytes = columnBytes(index);
+    const std::string_view bytes = ColumnBytes(index);
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::string_view SqliteStatement::columnBytes(int index) const
+std::string_view SqliteStatement::ColumnBytes(int index) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, index))) : std::string_view();
@@ -124,12 +124,12 @@ SqliteMemoryBound::~SqliteMemoryBound()
 
 SqliteDatabase::~SqliteDatabase()
 {
-    close();
+    Close();
 }
 
-Result<void> SqliteDatabase::open(const QString& path, Mode mode)
+Result<void> SqliteDatabase::Open(const QString& path, Mode mode)
 {
-    close();
+    Close();
     // A connection lives within one call on one thread, so SQLite's own
     // locking around every column read is pure cost.
     const int flags = SQLITE_OPEN_NOMUTEX
@@ -138,8 +138,8 @@ Result<void> SqliteDatabase::open(const QString& path, Mode mode)
                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) == SQLITE_OK)
         return {};
-    const Failure error{m_db ? errorOf(m_db) : QStringLiteral("out of memory")};
-    close();
+    const Failure error{m_db ? ErrorOf(m_db) : QStringLiteral("out of memory")};
+    Close();
     return error;
 }
 
@@ -151,27 +151,27 @@ Result<void> SqliteDatabase::Defend()
                           && sqlite3_exec(m_db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (defended)
         return {};
-    return Failure{errorOf(m_db)};
+    return Failure{ErrorOf(m_db)};
 }
 
-void SqliteDatabase::close()
+void SqliteDatabase::Close()
 {
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_stop = nullptr;
 }
 
-void SqliteDatabase::exec(const QString& sql)
+void SqliteDatabase::Exec(const QString& sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = error ? QString::fromUtf8(error) : errorOf(m_db);
+        const QString message = error ? QString::fromUtf8(error) : ErrorOf(m_db);
         sqlite3_free(error);
         throw SqliteError(message);
     }
 }
 
-std::function<bool()> SqliteDatabase::setStopCheck(int steps, std::function<bool()> stop)
+std::function<bool()> SqliteDatabase::SetStopCheck(int steps, std::function<bool()> stop)
 {
     std::swap(m_stop, stop);
     if (m_stop)

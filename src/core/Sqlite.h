@@ -20,7 +20,7 @@ struct sqlite3_stmt;
 class SqliteError : public std::runtime_error {
 public:
     explicit SqliteError(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
+    QString Message() const { return QString::fromUtf8(what()); }
 };
 
 // Runs steps, a function that uses SQLite's statements and returns a
@@ -32,7 +32,7 @@ std::invoke_result_t<Steps&> SqliteSteps(Steps&& steps)
     try {
         return steps();
     } catch (const SqliteError& e) {
-        return Failure{e.message()};
+        return Failure{e.Message()};
     }
 }
 
@@ -44,19 +44,19 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     // A named parameter's index, looked up once and bound by it per row.
-    int parameterIndex(const char* name) const;
-    void bind(int index, qint64 value);
-    // The text is not copied: it must stay alive and unchanged until step().
-    void bind(int index, const QString& value);
+    int ParameterIndex(const char* name) const;
+    void Bind(int index, qint64 value);
+    // The text is not copied: it must stay alive and unchanged until Step().
+    void Bind(int index, const QString& value);
     // Runs to the next row; false once past the last one.
-    bool step();
-    void reset();
+    bool Step();
+    void Reset();
 
-    int columnIndex(const char* name) const;
-    qint64 columnInt64(int index) const;
-    QString columnText(int index) const;
+    int ColumnIndex(const char* name) const;
+    qint64 ColumnInt64(int index) const;
+    QString ColumnText(int index) const;
     // The column's UTF-8 bytes, valid until the next step.
-    std::string_view columnBytes(int index) const;
+    std::string_view ColumnBytes(int index) const;
 
 private:
     sqlite3* m_db;
@@ -97,25 +97,25 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // A file that may come from elsewhere is opened through ForeignDatabase.
-    Result<void> open(const QString& path, Mode mode);
+    Result<void> Open(const QString& path, Mode mode);
     // Turns on SQLite's defences for a file that may come from anywhere: no
     // schema tricks, no functions with side effects inside views or triggers,
     // no extensions, early checks of damaged pages. A file of our own making
     // needs none, and they would refuse its journal_mode=OFF.
     Result<void> Defend();
-    void close();
+    void Close();
 
-    void exec(const QString& sql);
-    void begin() { exec(QStringLiteral("BEGIN")); }
-    void commit() { exec(QStringLiteral("COMMIT")); }
-    void rollback() { exec(QStringLiteral("ROLLBACK")); }
-    sqlite3* handle() const { return m_db; }
+    void Exec(const QString& sql);
+    void Begin() { Exec(QStringLiteral("BEGIN")); }
+    void Commit() { Exec(QStringLiteral("COMMIT")); }
+    void Rollback() { Exec(QStringLiteral("ROLLBACK")); }
+    sqlite3* Handle() const { return m_db; }
 
     // Asked every `steps` steps of SQLite's machine while a statement runs;
     // true stops the statement with an error. It replaces the check that a
     // connection to a file of unknown origin starts with (ForeignDatabase).
     // No check (an empty one) never stops. Gives the check it replaced.
-    std::function<bool()> setStopCheck(int steps, std::function<bool()> stop);
+    std::function<bool()> SetStopCheck(int steps, std::function<bool()> stop);
 
     // The files SQLite keeps beside a database while it changes it.
     static QStringList SideFiles(const QString& path);

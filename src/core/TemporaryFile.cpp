@@ -17,13 +17,13 @@ namespace {
 
 const QString Suffix = QStringLiteral(".XXXXXX.tmp");
 
-void removeWithSideFiles(const QString& path)
+void RemoveWithSideFiles(const QString& path)
 {
     for (const QString& file : QStringList{path} + SqliteDatabase::SideFiles(path))
         ::unlink(QFile::encodeName(file).constData());
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
+bool SameInode(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -33,7 +33,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
 TemporaryFile::~TemporaryFile()
 {
     if (!m_path.isEmpty())
-        removeWithSideFiles(m_path);
+        RemoveWithSideFiles(m_path);
     Release();
 }
 
@@ -44,13 +44,13 @@ Result<void> TemporaryFile::Create(const QString& destination)
         QByteArray name = QFile::encodeName(NameTemplate(destination));
         const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
         if (fd < 0)
-            return Failure::fromErrno(QString(), errno);
+            return Failure::FromErrno(QString(), errno);
         struct stat held {};
         if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(name.constData());
-            return Failure::fromErrno(QString(), error);
+            return Failure::FromErrno(QString(), error);
         }
         if (held.st_nlink > 0) {
             m_path = QFile::decodeName(name);
@@ -59,7 +59,7 @@ Result<void> TemporaryFile::Create(const QString& destination)
         }
         ::close(fd);
     }
-    return Failure::fromErrno(QString(), EAGAIN);
+    return Failure::FromErrno(QString(), EAGAIN);
 }
 
 void TemporaryFile::TakePermissionsOf(int fd, const QString& destination)
@@ -109,8 +109,8 @@ void TemporaryFile::RemoveLeftovers(const QString& destination)
         struct stat named {};
         // Held by a live writer, or no longer the file of that name: leave it.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::lstat(encoded.constData(), &named) == 0 && sameFile(opened, named))
-            removeWithSideFiles(path);
+            && ::lstat(encoded.constData(), &named) == 0 && SameInode(opened, named))
+            RemoveWithSideFiles(path);
         ::close(fd);
     }
 }

@@ -17,8 +17,8 @@ public:
 
     // The error carries the system's words only.
     Result<void> Create(const QString& destination);
-    QString path() const { return m_path; }
-    int descriptor() const { return m_fd; }
+    QString Path() const { return m_path; }
+    int FileDescriptor() const { return m_fd; }
     // Gives the file fd the destination's permissions, or a new file's usual
     // ones (what the umask leaves) when there is none: for files the user
     // keeps, unlike the program's own, which stay private.

@@ -33,14 +33,14 @@ public:
     enum class Replacing { AnyFile, Database };
     // The errors carry the system's words, or name what is in the way.
     Result<void> Open(const QString& destination, Replacing replacing = Replacing::AnyFile);
-    int descriptor() const;
+    int FileDescriptor() const;
     // A name that opens this same file, for writers that want a file name.
-    QString path() const;
+    QString Path() const;
     // Writes bytes, gathered into larger writes; the first failure is kept
     // for Commit.
     void Write(QByteArrayView bytes);
     // A device that writes through Write, for writers that want one.
-    QIODevice& device();
+    QIODevice& OutputDevice();
     // Fails with why the file cannot grow any further (a full disk, a size
     // limit).
     Result<void> CanGrow() const;
@@ -51,9 +51,9 @@ public:
     Result<void> Commit(WorkProgress* progress = nullptr);
 
 private:
-    void writeOut(QByteArrayView bytes);
-    Result<void> link(QByteArray& name) const;
-    Result<void> renameOver(const QByteArray& name) const;
+    void WriteOut(QByteArrayView bytes);
+    Result<void> Link(QByteArray& name) const;
+    Result<void> RenameOverDestination(const QByteArray& name) const;
 
     QString m_destination;
     Replacing m_replacing = Replacing::AnyFile;

@@ -26,9 +26,9 @@ Result<void> Print(QPrinter& printer, const QString& name, const QList<ReportRow
 // offset of its cross-reference table, and the table stands there.
 bool IsComplete(const WholeFile& file)
 {
-    const off_t size = ::lseek(file.descriptor(), 0, SEEK_END);
+    const off_t size = ::lseek(file.FileDescriptor(), 0, SEEK_END);
     QByteArray tail(64, Qt::Uninitialized);
-    const ssize_t got = ::pread(file.descriptor(), tail.data(), size_t(tail.size()), std::max<off_t>(0, size - 64));
+    const ssize_t got = ::pread(file.FileDescriptor(), tail.data(), size_t(tail.size()), std::max<off_t>(0, size - 64));
     tail.truncate(std::max<ssize_t>(0, got));
     const qsizetype at = tail.lastIndexOf("startxref");
     if (at < 0 || !tail.trimmed().endsWith("%%EOF"))
@@ -36,7 +36,7 @@ bool IsComplete(const WholeFile& file)
     bool number = false;
     const qint64 table = tail.mid(at + 9).replace("%%EOF", "").trimmed().toLongLong(&number);
     QByteArray found(4, Qt::Uninitialized);
-    return number && ::pread(file.descriptor(), found.data(), 4, off_t(table)) == 4 && found == "xref";
+    return number && ::pread(file.FileDescriptor(), found.data(), 4, off_t(table)) == 4 && found == "xref";
 }
 
 // Printing into a file writes a file without a name in the chosen file's
@@ -48,7 +48,7 @@ Result<void> PrintToFile(QPrinter& printer, const QString& name, const QList<Rep
     WholeFile file;
     if (auto opened = file.Open(chosen); !opened)
         return opened;
-    printer.setOutputFileName(file.path());
+    printer.setOutputFileName(file.Path());
     auto printed = Print(printer, name, rows, progress);
     printer.setOutputFileName(chosen);
     if (!printed)

@@ -15,7 +15,7 @@ Result<void> WritePdfReport(const QString& path, const QString& name, const QLis
         return opened;
     Result<void> drawn;
     {
-        QPdfWriter writer(&file.device());
+        QPdfWriter writer(&file.OutputDevice());
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72);

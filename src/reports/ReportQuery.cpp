@@ -57,16 +57,16 @@ namespace {
 
 ReportRow readRow(const SqliteStatement& q, const NoteStore::ItemColumns& at)
 {
-    return {.Priority = q.columnInt64(at.Priority),
-            .Category = q.columnInt64(at.Category),
-            .Title = q.columnText(at.Title),
-            .Details = q.columnText(at.Details),
-            .Stage = q.columnInt64(at.Stage),
-            .Progress = q.columnInt64(at.Progress),
-            .EntryDate = q.columnText(at.EntryDate),
-            .DueDate = q.columnText(at.DueDate),
-            .StartedDate = q.columnText(at.StartedDate),
-            .CompletionDate = q.columnText(at.CompletionDate)};
+    return {.Priority = q.ColumnInt64(at.Priority),
+            .Category = q.ColumnInt64(at.Category),
+            .Title = q.ColumnText(at.Title),
+            .Details = q.ColumnText(at.Details),
+            .Stage = q.ColumnInt64(at.Stage),
+            .Progress = q.ColumnInt64(at.Progress),
+            .EntryDate = q.ColumnText(at.EntryDate),
+            .DueDate = q.ColumnText(at.DueDate),
+            .StartedDate = q.ColumnText(at.StartedDate),
+            .CompletionDate = q.ColumnText(at.CompletionDate)};
 }
 }
 
@@ -95,9 +95,9 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
     };
     const auto selector = selectorOf(input.Sql);
     std::vector<qsizetype> sorted;
-    const auto read = selector ? NoteStore::ReadSortedItems(foreign.connection(), queryOf(*selector), limits, progress,
+    const auto read = selector ? NoteStore::ReadSortedItems(foreign.Connection(), queryOf(*selector), limits, progress,
                                                             readOne, sorted)
-                               : NoteStore::ReadItems(foreign.connection(), input.Sql, limits, progress,
+                               : NoteStore::ReadItems(foreign.Connection(), input.Sql, limits, progress,
                                                       NoteStore::Sorting::InBoundedMemory, readOne);
     if (!read || *read == NoteStore::Reading::Cancelled) {
         result.rows.clear();

@@ -302,7 +302,7 @@ Result<QStringList, SpreadsheetFailure> WriteSpreadsheetReport(const QString& pa
     QByteArray scratch = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.tmpdir = scratch.data();
-    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.path()).constData(), &options);
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.Path()).constData(), &options);
     if (!workbook)
         return Failed(u"Excel workbook could not be created"_s, SpreadsheetFailure::Part::Setup);
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Progress");
@@ -319,7 +319,7 @@ Result<QStringList, SpreadsheetFailure> WriteSpreadsheetReport(const QString& pa
     const lxw_error closed = workbook_close(workbook);
     if (sheet.error != LXW_NO_ERROR || closed != LXW_NO_ERROR)
         return Failed(QString::fromUtf8(lxw_strerror(sheet.error != LXW_NO_ERROR ? sheet.error : closed)));
-    if (const auto checked = CheckWorkbook(file.path()); !checked)
+    if (const auto checked = CheckWorkbook(file.Path()); !checked)
         return Failed(checked.error().message);
     if (progress && progress->Cancelled())
         return SpreadsheetFailure{CancelledFailure()};

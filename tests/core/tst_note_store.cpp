@@ -390,7 +390,7 @@ private slots:
     {
         QVERIFY(NoteStore::Rewrite(path, MakeNotes(3)));
         SqliteDatabase db;
-        QVERIFY(db.open(path, SqliteDatabase::Mode::ReadOnly));
+        QVERIFY(db.Open(path, SqliteDatabase::Mode::ReadOnly));
         NoteStore::LoadLimits limits;
         limits.steps = 20'000;
         limits.stepsPerRow = 0;
@@ -403,10 +403,10 @@ private slots:
                                                });
         QVERIFY(read && *read == NoteStore::Reading::Whole);
         QCOMPARE(rows, 3);
-        SqliteStatement count(db.handle(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+        SqliteStatement count(db.Handle(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
                                                           "FROM c WHERE x < 100000) SELECT count(*) FROM c"));
-        QVERIFY(count.step());
-        QCOMPARE(count.columnInt64(0), 100000);
+        QVERIFY(count.Step());
+        QCOMPARE(count.ColumnInt64(0), 100000);
     }
 
     // A link to a synced folder, say: the file it points to is replaced and
@@ -463,7 +463,7 @@ private slots:
 
         QStringList expected = others
                                + QStringList{"Notes.sqlite", "Notes.sqlite.link01.tmp", "Notes.sqlite.pipe01.tmp",
-                                             QFileInfo(held.path()).fileName()};
+                                             QFileInfo(held.Path()).fileName()};
         expected.sort();
         QCOMPARE(FilesIn(dir.path()), expected);
         QCOMPARE(ReadBytes(dir.filePath("kept/target")), QByteArray("a file a link points to"));

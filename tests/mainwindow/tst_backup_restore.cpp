@@ -497,14 +497,14 @@ private slots:
         const QString copy = command == Command::Backup ? other : TestSupport::DatabasePath();
         const QStringList expected = titles(NoteStore::Load(source).notes) << "in the WAL";
         SqliteDatabase writer;
-        QVERIFY(writer.open(source, SqliteDatabase::Mode::Existing));
-        writer.exec("PRAGMA journal_mode=WAL");
-        writer.exec("INSERT INTO Note (Title) VALUES ('in the WAL')");
+        QVERIFY(writer.Open(source, SqliteDatabase::Mode::Existing));
+        writer.Exec("PRAGMA journal_mode=WAL");
+        writer.Exec("INSERT INTO Note (Title) VALUES ('in the WAL')");
         QVERIFY(QFileInfo(source + "-wal").size() > 0);
 
         dialogs->fileAnswers = {other};
         QVERIFY(run(command));
-        writer.close();
+        writer.Close();
         QCOMPARE(titles(NoteStore::Load(copy).notes), expected);
         QCOMPARE(FilesIn(QFileInfo(copy).path()).filter(QRegularExpression("Notes\\.sqlite.")), QStringList());
         QCOMPARE(SqliteTool(copy, "PRAGMA integrity_check"), QString("ok"));

@@ -224,7 +224,7 @@ private slots:
 
         app().Start();
         QCOMPARE(FilesIn(DataFolderPath()),
-                 QStringList({"Notes.sqlite", QFileInfo(held.path()).fileName(), "notes.txt"}));
+                 QStringList({"Notes.sqlite", QFileInfo(held.Path()).fileName(), "notes.txt"}));
         QVERIFY(SameNotes(app().Notes, MakeNotes(2)));
         QCOMPARE(dialogs->messages, QStringList());
     }

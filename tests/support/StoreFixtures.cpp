@@ -80,10 +80,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 void RunSql(const QString& path, const QStringList& statements)
 {
     SqliteDatabase db;
-    if (!db.open(path, SqliteDatabase::Mode::Create))
+    if (!db.Open(path, SqliteDatabase::Mode::Create))
         qFatal("cannot open %s", qPrintable(path));
     for (const QString& sql : statements)
-        db.exec(sql);
+        db.Exec(sql);
 }
 
 QStringList FilesIn(const QString& folder)
@@ -142,12 +142,12 @@ void MakeWalDatabase(const QString& path, int count)
     QFile::remove(path);
     {
         SqliteDatabase db;
-        if (!db.open(path, SqliteDatabase::Mode::Create))
+        if (!db.Open(path, SqliteDatabase::Mode::Create))
             qFatal("cannot make %s", qPrintable(path));
-        db.exec(QString::fromLatin1(
+        db.Exec(QString::fromLatin1(
             "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, Stage INTEGER, "
             "Progress INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, CompletionDate TEXT)"));
-        db.exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT %1) "
+        db.Exec(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT %1) "
                                "INSERT INTO Note (Priority, Title, Details) SELECT x, 'Title ' || x, "
                                "printf('%.*c', 200, 'd') FROM c")
                     .arg(count));
