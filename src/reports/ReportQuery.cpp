@@ -9,7 +9,7 @@
 namespace {
 
 // The query of a selector from 0 to 5.
-NoteStore::SortedQuery queryOf(qint64 type)
+NoteStore::SortedQuery QueryOf(qint64 type)
 {
     return {QStringLiteral("Priority, Category, Title, Details, Stage, Progress, EntryDate, DueDate, StartedDate, "
                            "CompletionDate"),
@@ -18,7 +18,7 @@ NoteStore::SortedQuery queryOf(qint64 type)
 
 // Moves each row to its place: sorted gives, for each place, the index of
 // the row that goes there. In place, so that no second list is ever held.
-void putInOrder(QList<ReportRow>& rows, std::vector<qsizetype> sorted)
+void PutInOrder(QList<ReportRow>& rows, std::vector<qsizetype> sorted)
 {
     for (qsizetype place = 0; place < rows.size(); ++place) {
         // Round the cycle through place; a place done points to itself.
@@ -35,7 +35,7 @@ void putInOrder(QList<ReportRow>& rows, std::vector<qsizetype> sorted)
 }
 
 // The selector whose query sql is, if it is one.
-std::optional<qint64> selectorOf(const QString& sql)
+std::optional<qint64> SelectorOf(const QString& sql)
 {
     for (qint64 type = 0; type <= 5; ++type) {
         if (ReportQueryText(type) == sql)
@@ -50,12 +50,12 @@ std::optional<QString> ReportQueryText(qint64 type)
 {
     if (type < 0 || type > 5)
         return std::nullopt;
-    return queryOf(type).Text();
+    return QueryOf(type).Text();
 }
 
 namespace {
 
-ReportRow readRow(const SqliteStatement& q, const NoteStore::ItemColumns& at)
+ReportRow ReadRow(const SqliteStatement& q, const NoteStore::ItemColumns& at)
 {
     return {.Priority = q.ColumnInt64(at.Priority),
             .Category = q.ColumnInt64(at.Category),
@@ -89,13 +89,13 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
     if (input.Sql.trimmed().isEmpty())
         return result;
     const auto readOne = [&](const SqliteStatement& q, const NoteStore::ItemColumns& at) {
-        const ReportRow& row = result.rows.emplace_back(readRow(q, at));
+        const ReportRow& row = result.rows.emplace_back(ReadRow(q, at));
         return row.Title.size() + row.Details.size() + row.EntryDate.size() + row.DueDate.size()
                + row.StartedDate.size() + row.CompletionDate.size();
     };
-    const auto selector = selectorOf(input.Sql);
+    const auto selector = SelectorOf(input.Sql);
     std::vector<qsizetype> sorted;
-    const auto read = selector ? NoteStore::ReadSortedItems(foreign.Connection(), queryOf(*selector), limits, progress,
+    const auto read = selector ? NoteStore::ReadSortedItems(foreign.Connection(), QueryOf(*selector), limits, progress,
                                                             readOne, sorted)
                                : NoteStore::ReadItems(foreign.Connection(), input.Sql, limits, progress,
                                                       NoteStore::Sorting::InBoundedMemory, readOne);
@@ -108,7 +108,7 @@ ReportRows ReadReportRows(const ReportInput& input, WorkProgress* progress, cons
         return result;
     }
     if (!sorted.empty())
-        putInOrder(result.rows, std::move(sorted));
+        PutInOrder(result.rows, std::move(sorted));
     result.status = ReportRows::Status::Read;
     return result;
 }
