@@ -47,10 +47,10 @@ public:
     QPointer<QWidget> open;
 
 protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override { return isInput(event) && !inOpenWindow(receiver); }
+    bool eventFilter(QObject* receiver, QEvent* event) override { return IsInput(event) && !InOpenWindow(receiver); }
 
 private:
-    static bool isInput(const QEvent* event)
+    static bool IsInput(const QEvent* event)
     {
         switch (event->type()) {
         case QEvent::Shortcut:
@@ -64,7 +64,7 @@ private:
         }
     }
 
-    bool inOpenWindow(QObject* receiver) const
+    bool InOpenWindow(QObject* receiver) const
     {
         if (!open)
             return false;

@@ -28,10 +28,10 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return ListControl::ShownCellText(textAt(index.row(), index.column()));
+        return ListControl::ShownCellText(TextAt(index.row(), index.column()));
     }
 
-    QString textAt(int row, int column) const
+    QString TextAt(int row, int column) const
     {
         if (const auto fixed = fixedTexts.constFind(row); fixed != fixedTexts.cend())
             return fixed->value(column);
@@ -46,14 +46,14 @@ public:
         return {};
     }
 
-    void setHeaders(const QStringList& texts)
+    void SetHeaders(const QStringList& texts)
     {
         beginResetModel();
         headers = texts;
         endResetModel();
     }
 
-    void clear()
+    void Clear()
     {
         beginResetModel();
         tags.clear();
@@ -61,7 +61,7 @@ public:
         endResetModel();
     }
 
-    void append(const NoteList& more)
+    void Append(const NoteList& more)
     {
         if (more.isEmpty())
             return;
@@ -74,7 +74,7 @@ public:
         endInsertRows();
     }
 
-    void append(const QStringList& cells)
+    void Append(const QStringList& cells)
     {
         const int row = int(tags.size());
         beginInsertRows({}, row, row);
@@ -83,7 +83,7 @@ public:
         endInsertRows();
     }
 
-    void setTag(int row, NotePtr tag)
+    void SetTag(int row, NotePtr tag)
     {
         tags[row] = std::move(tag);
         if (!fixedTexts.contains(row))
@@ -187,7 +187,7 @@ ListControl::ListControl(QWidget* parent) : QTableView(parent), m_model(new List
 
 void ListControl::SetColumns(const QStringList& headers, const QString& widths)
 {
-    m_model->setHeaders(headers);
+    m_model->SetHeaders(headers);
     const QStringList parts = widths.split(',');
     for (int column = 0; column < headers.size(); ++column) {
         const QString width = parts.value(column).trimmed();
@@ -210,7 +210,7 @@ void ListControl::RemoveAllRows()
     // A model reset drops the selection silently; clear it first so the
     // selection-changed listeners hear of it.
     clearSelection();
-    m_model->clear();
+    m_model->Clear();
 }
 
 void ListControl::SetCellText(CellText text)
@@ -220,12 +220,12 @@ void ListControl::SetCellText(CellText text)
 
 void ListControl::AddRows(const NoteList& tags)
 {
-    m_model->append(tags);
+    m_model->Append(tags);
 }
 
 void ListControl::AddRow(const QStringList& cells)
 {
-    m_model->append(cells);
+    m_model->Append(cells);
 }
 
 int ListControl::LastAddedRowIndex() const
@@ -240,7 +240,7 @@ int ListControl::RowCount() const
 
 QString ListControl::CellTextAt(int row, int column) const
 {
-    return m_model->textAt(row, column);
+    return m_model->TextAt(row, column);
 }
 
 NotePtr ListControl::RowTagAt(int row) const
@@ -250,7 +250,7 @@ NotePtr ListControl::RowTagAt(int row) const
 
 void ListControl::SetRowTagAt(int row, NotePtr tag)
 {
-    m_model->setTag(row, std::move(tag));
+    m_model->SetTag(row, std::move(tag));
 }
 
 int ListControl::SelectedRowIndex() const
