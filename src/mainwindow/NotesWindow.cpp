@@ -36,7 +36,7 @@ const QColor StripeColor(0xCA, 0xFF, 0xCA);
 const QSize DesignSize(1220, 600);
 
 // The list's column texts; a code outside its name table shows no text.
-QString cellText(const Note& note, int column)
+QString NoteCellText(const Note& note, int column)
 {
     switch (column) {
     case 0:
@@ -67,7 +67,7 @@ const QString DatabaseItself = QStringLiteral("the chosen file is the database i
 // Copies source over destination away from the windows; a source that needs
 // recovery is recovered in a scratch copy beside the database. A failure says
 // why after `failed`; a cancel ends it with no message.
-bool copyFile(const QString& source, const QString& destination, const QString& database, const FileCopy::Hook& hook,
+bool CopyFile(const QString& source, const QString& destination, const QString& database, const FileCopy::Hook& hook,
               const QString& failed)
 {
     WorkProgress progress;
@@ -82,10 +82,10 @@ bool copyFile(const QString& source, const QString& destination, const QString& 
 // Puts a copy of source in place of the database. A database that could not
 // be read at start-up goes aside first, so that the copy is made where the
 // new file will be, never beside what a link to no file of ours points to.
-bool replaceDatabase(const QString& source, const QString& database, const FileCopy::Hook& hook)
+bool ReplaceDatabase(const QString& source, const QString& database, const FileCopy::Hook& hook)
 {
     return App::Instance().KeepUnreadableStoreAside(database)
-           && copyFile(source, database, database, hook, QStringLiteral("Restore failed: "));
+           && CopyFile(source, database, database, hook, QStringLiteral("Restore failed: "));
 }
 
 // The window's command for each kind of report, in the order of ReportKind.
@@ -149,7 +149,7 @@ void NotesWindow::CreateControls()
     const QStringList captions = {"Priority",   "Title",    "Category",     "Stage",          "% Progress",
                                   "Entry Date", "Due Date", "Started Date", "Completion Date"};
     m_NotesList->SetColumns(captions, QStringLiteral("65,*,90,96,90.6,88,88,102,130"));
-    m_NotesList->SetCellText(cellText);
+    m_NotesList->SetCellText(NoteCellText);
     FitHeaderFont(captions);
     layout->Place(m_NotesList, {10, -2, 1200, 550}, L::Left | L::Top | L::Right | L::Bottom);
     connect(m_NotesList, &ListControl::SelectionChanged, this, &NotesWindow::NotesList_SelectionChanged);
@@ -336,7 +336,7 @@ void NotesWindow::Closing()
 
 void NotesWindow::LoadNotes()
 {
-    // Each row is tagged with its item and shows it through cellText: every
+    // Each row is tagged with its item and shows it through NoteCellText: every
     // change to an item is followed by a refill, so the rows show the items
     // as they were at the refill.
     m_NotesList->RemoveAllRows();
@@ -404,7 +404,7 @@ bool NotesWindow::_FileBackupData_Action()
         ShowMessage(QStringLiteral("Backup failed: ") + DatabaseItself);
         return false;
     }
-    if (!copyFile(*database, *destination, *database, CopyHook, QStringLiteral("Backup failed: ")))
+    if (!CopyFile(*database, *destination, *database, CopyHook, QStringLiteral("Backup failed: ")))
         return false;
     ShowMessage(QStringLiteral("Your data has been copied."));
     return true;
@@ -440,7 +440,7 @@ bool NotesWindow::_FileRestoreData_Action()
         ShowMessage(*message);
         return false;
     }
-    if (!replaceDatabase(*source, *database, CopyHook) || !LoadNotesFromSQLite())
+    if (!ReplaceDatabase(*source, *database, CopyHook) || !LoadNotesFromSQLite())
         return false;
     LoadNotes();
     ShowMessage(QStringLiteral("Your data has been restored."));
