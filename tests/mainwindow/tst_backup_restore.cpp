@@ -23,7 +23,7 @@ using namespace TestSupport;
 
 namespace {
 
-NotePtr makeNote(const QString& title, qint64 category, const QString& details = QString())
+NotePtr TitledNote(const QString& title, qint64 category, const QString& details = QString())
 {
     auto note = std::make_shared<Note>();
     note->Title = title;
@@ -39,7 +39,7 @@ NotePtr makeNote(const QString& title, qint64 category, const QString& details =
     return note;
 }
 
-QStringList titles(const NoteList& notes)
+QStringList Titles(const NoteList& notes)
 {
     QStringList result;
     for (const NotePtr& note : notes)
@@ -47,7 +47,7 @@ QStringList titles(const NoteList& notes)
     return result;
 }
 
-QStringList listTitles(const NotesWindow* window)
+QStringList ListTitles(const NotesWindow* window)
 {
     QStringList result;
     for (int row = 0; row < window->NotesList()->RowCount(); ++row)
@@ -55,13 +55,13 @@ QStringList listTitles(const NotesWindow* window)
     return result;
 }
 
-QString desktop()
+QString Desktop()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
 // Files a failed copy could leave behind.
-QStringList leftovers(const QString& folder)
+QStringList Leftovers(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
 }
@@ -82,8 +82,8 @@ private slots:
     {
         TestSupport::DiscardMainWindow();
         TestSupport::ResetDataFolder();
-        QDir(desktop()).removeRecursively();
-        QDir().mkpath(desktop());
+        QDir(Desktop()).removeRecursively();
+        QDir().mkpath(Desktop());
         App::Instance().Notes.clear();
         dialogs = &ScriptedDialogs::Install();
     }
@@ -102,7 +102,7 @@ private slots:
         QFETCH(Command, command);
         QFETCH(FileRequest::Kind, kind);
         QFETCH(QString, defaultSuffix);
-        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        NotesWindow* window = start({TitledNote("one", 1), TitledNote("two", 2)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
 
@@ -113,24 +113,24 @@ private slots:
         const FileRequest asked = dialogs->fileRequests.first();
         QCOMPARE(asked.kind, kind);
         QCOMPARE(asked.filter, QString("Data/SQLite (*.sqlite)"));
-        QCOMPARE(asked.folder, desktop());
+        QCOMPARE(asked.folder, Desktop());
         QCOMPARE(asked.suggestedName, QString("Notes.sqlite"));
         QCOMPARE(asked.defaultSuffix, defaultSuffix);
         QVERIFY(dialogs->messages.isEmpty());
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(App::Instance().Notes, before);
-        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
-        QVERIFY(QDir(desktop()).isEmpty());
+        QCOMPARE(ListTitles(window), QStringList({"one", "two"}));
+        QVERIFY(QDir(Desktop()).isEmpty());
     }
 
     void backup_beforeFirstRewrite()
     {
         start({});
-        const QString destination = QDir(desktop()).filePath("Notes.sqlite");
+        const QString destination = QDir(Desktop()).filePath("Notes.sqlite");
         dialogs->fileAnswers = {destination};
         QVERIFY(!run(Command::Backup));
         QCOMPARE(dialogs->messages, QStringList({"The live database does not exist."}));
-        QVERIFY(QDir(desktop()).isEmpty());
+        QVERIFY(QDir(Desktop()).isEmpty());
     }
 
     void backup_copiesTheDatabase_data()
@@ -143,9 +143,9 @@ private slots:
     void backup_copiesTheDatabase()
     {
         QFETCH(QByteArray, existing);
-        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 4)});
+        NotesWindow* window = start({TitledNote("one", 1), TitledNote("two", 4)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
-        const QString destination = QDir(desktop()).filePath("Notes.sqlite");
+        const QString destination = QDir(Desktop()).filePath("Notes.sqlite");
         if (!existing.isEmpty())
             WriteBytes(destination, existing);
         // An edit that has not reached the file yet is not part of the copy.
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"Your data has been copied."}));
         QCOMPARE(ReadBytes(destination), stored);
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
-        QCOMPARE(QDir(desktop()).entryList(QDir::Files | QDir::Hidden), QStringList({"Notes.sqlite"}));
+        QCOMPARE(QDir(Desktop()).entryList(QDir::Files | QDir::Hidden), QStringList({"Notes.sqlite"}));
 
         dialogs->fileAnswers = {destination};
         QVERIFY(run(Command::Backup));
@@ -165,14 +165,14 @@ private slots:
 
     void restore_fromBackup()
     {
-        const NoteList saved = {makeNote("alpha", 0, "line\nbreak, 'quotes' \"too\""), makeNote("beta", 3),
-                                makeNote("gamma \u00e9", 2)};
+        const NoteList saved = {TitledNote("alpha", 0, "line\nbreak, 'quotes' \"too\""), TitledNote("beta", 3),
+                                TitledNote("gamma \u00e9", 2)};
         NotesWindow* window = start(saved);
-        const QString backup = QDir(desktop()).filePath("Notes.sqlite");
+        const QString backup = QDir(Desktop()).filePath("Notes.sqlite");
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Backup));
 
-        App::Instance().Notes = {makeNote("later", 1)};
+        App::Instance().Notes = {TitledNote("later", 1)};
         window->ExportNotesToSQLite();
         window->LoadNotes();
         dialogs->messages.clear();
@@ -186,14 +186,14 @@ private slots:
         QCOMPARE(restored.size(), saved.size());
         for (int i = 0; i < saved.size(); ++i)
             QVERIFY2(sameNote(*restored[i], *saved[i]), qPrintable(saved[i]->Title));
-        QCOMPARE(listTitles(window), titles(saved));
+        QCOMPARE(ListTitles(window), Titles(saved));
         QCOMPARE(window->NotesList()->CellTextAt(1, 2), QString("Note"));
     }
 
     void restore_foreignDatabase_extraColumnsIgnored()
     {
-        NotesWindow* window = start({makeNote("mine", 1)});
-        const QString foreign = QDir(desktop()).filePath("foreign.sqlite");
+        NotesWindow* window = start({TitledNote("mine", 1)});
+        const QString foreign = QDir(Desktop()).filePath("foreign.sqlite");
         RunSql(foreign, {"CREATE TABLE Extra (Anything TEXT)",
                          "CREATE TABLE Note (Owner TEXT, Title TEXT, Details TEXT, Category INTEGER, "
                          "Priority INTEGER, Stage INTEGER, Progress INTEGER, EntryDate TEXT, DueDate TEXT, "
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(note.Priority, 7);
         QCOMPARE(note.StartedDate, QString());
         QCOMPARE(note.CompletionDate, QString("01/04/2024"));
-        QCOMPARE(listTitles(window), QStringList({"theirs"}));
+        QCOMPARE(ListTitles(window), QStringList({"theirs"}));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(foreign));
     }
 
@@ -235,11 +235,11 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
-        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        NotesWindow* window = start({TitledNote("one", 1), TitledNote("two", 2)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
 
-        const QString source = QDir(desktop()).filePath("chosen.sqlite");
+        const QString source = QDir(Desktop()).filePath("chosen.sqlite");
         if (kind == "text")
             WriteBytes(source, "These are not the items you are looking for.\n");
         else if (kind == "empty")
@@ -267,19 +267,19 @@ private slots:
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(ReadBytes(source), chosen);
         QCOMPARE(App::Instance().Notes, before);
-        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
-        QCOMPARE(leftovers(TestSupport::DataFolderPath()), QStringList());
+        QCOMPARE(ListTitles(window), QStringList({"one", "two"}));
+        QCOMPARE(Leftovers(TestSupport::DataFolderPath()), QStringList());
     }
 
     void restore_missingFile()
     {
-        start({makeNote("one", 1)});
+        start({TitledNote("one", 1)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
-        dialogs->fileAnswers = {QDir(desktop()).filePath("gone.sqlite")};
+        dialogs->fileAnswers = {QDir(Desktop()).filePath("gone.sqlite")};
         QVERIFY(!run(Command::Restore));
         QCOMPARE(dialogs->messages, QStringList({"That file doesn\u2019t exist."}));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
-        QCOMPARE(titles(App::Instance().Notes), QStringList({"one"}));
+        QCOMPARE(Titles(App::Instance().Notes), QStringList({"one"}));
     }
 
     void restore_keepsAnUnreadableDatabaseAside()
@@ -291,8 +291,8 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({"Query failed: file is not a database"}));
         dialogs->messages.clear();
 
-        const QString source = QDir(desktop()).filePath("Notes.sqlite");
-        QVERIFY(NoteStore::Rewrite(source, {makeNote("restored", 3)}));
+        const QString source = QDir(Desktop()).filePath("Notes.sqlite");
+        QVERIFY(NoteStore::Rewrite(source, {TitledNote("restored", 3)}));
         dialogs->fileAnswers = {source};
         QVERIFY(run(Command::Restore));
 
@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QCOMPARE(ReadBytes(QDir(TestSupport::DataFolderPath()).filePath(kept.first())), unreadable);
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(source));
-        QCOMPARE(listTitles(window), QStringList({"restored"}));
+        QCOMPARE(ListTitles(window), QStringList({"restored"}));
     }
 
     // The database is a link to what is no database file of ours: Restore
@@ -323,7 +323,7 @@ private slots:
     void restore_overALinkToNoFile_setsTheLinkAside()
     {
         QFETCH(QString, kind);
-        const QString elsewhere = QDir(desktop()).filePath("elsewhere");
+        const QString elsewhere = QDir(Desktop()).filePath("elsewhere");
         const QString target = QDir(elsewhere).filePath("target");
         QVERIFY(QDir().mkpath(elsewhere));
         if (!MakeSpecialFile(kind, target))
@@ -333,8 +333,8 @@ private slots:
         NotesWindow* window = start();
         QCOMPARE(dialogs->messages.size(), 1);
         dialogs->messages.clear();
-        const QString backup = QDir(desktop()).filePath("backup.sqlite");
-        QVERIFY(NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+        const QString backup = QDir(Desktop()).filePath("backup.sqlite");
+        QVERIFY(NoteStore::Rewrite(backup, {TitledNote("restored", 2)}));
 
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Restore));
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(FilesIn(elsewhere), kind == "pipe" || kind == "device" ? QStringList{"target"} : QStringList{});
         QCOMPARE(KindOf(TestSupport::DatabasePath()), QString("file"));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), ReadBytes(backup));
-        QCOMPARE(listTitles(window), QStringList({"restored"}));
+        QCOMPARE(ListTitles(window), QStringList({"restored"}));
     }
 
     // A pipe where SQLite looks for a side file would hold the copy for ever:
@@ -364,16 +364,16 @@ private slots:
     {
         QFETCH(Command, command);
         QFETCH(QString, suffix);
-        QVERIFY(NoteStore::Rewrite(App::Instance().SQLiteFile().value(), {makeNote("one", 1)}));
-        const QString chosen = QDir(desktop()).filePath("Notes.sqlite");
+        QVERIFY(NoteStore::Rewrite(App::Instance().SQLiteFile().value(), {TitledNote("one", 1)}));
+        const QString chosen = QDir(Desktop()).filePath("Notes.sqlite");
         if (command == Command::Restore)
-            QVERIFY(NoteStore::Rewrite(chosen, {makeNote("chosen", 2)}));
+            QVERIFY(NoteStore::Rewrite(chosen, {TitledNote("chosen", 2)}));
         const QString source = command == Command::Restore ? chosen : TestSupport::DatabasePath();
         MakePipe(source + suffix);
         NotesWindow* window = start();
         dialogs->messages.clear();
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
-        const QStringList desktopFiles = FilesIn(desktop());
+        const QStringList desktopFiles = FilesIn(Desktop());
 
         dialogs->fileAnswers = {chosen};
         QVERIFY(!run(command));
@@ -382,32 +382,32 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList{prefix + "Notes.sqlite" + suffix + " is not a regular file"});
         QCOMPARE(KindOf(source + suffix), QString("pipe"));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
-        QCOMPARE(FilesIn(desktop()), desktopFiles);
+        QCOMPARE(FilesIn(Desktop()), desktopFiles);
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()).size(), command == Command::Restore ? 1 : 2);
-        QCOMPARE(listTitles(window), command == Command::Restore ? QStringList{"one"} : QStringList{});
+        QCOMPARE(ListTitles(window), command == Command::Restore ? QStringList{"one"} : QStringList{});
     }
 
     // A database in WAL mode next to a WAL of another database: it fails to
     // load, so Restore refuses it, and neither it nor the database changes.
     void restore_fileWithForeignWal_refusedChangingNothing()
     {
-        NotesWindow* window = start({makeNote("one", 1)});
+        NotesWindow* window = start({TitledNote("one", 1)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
-        const QString source = QDir(desktop()).filePath("chosen.sqlite");
+        const QString source = QDir(Desktop()).filePath("chosen.sqlite");
         MakeWalDatabase(source, 3000);
         PutForeignWalBeside(source);
-        const QStringList desktopFiles = FilesIn(desktop());
+        const QStringList desktopFiles = FilesIn(Desktop());
         const QByteArray chosen = ReadBytes(source) + ReadBytes(source + "-wal");
 
         dialogs->fileAnswers = {source};
         QVERIFY(!run(Command::Restore));
         QCOMPARE(dialogs->messages.size(), 1);
         QVERIFY2(dialogs->messages.first().startsWith("Query failed: "), qPrintable(dialogs->messages.first()));
-        QCOMPARE(FilesIn(desktop()), desktopFiles);
+        QCOMPARE(FilesIn(Desktop()), desktopFiles);
         QCOMPARE(ReadBytes(source) + ReadBytes(source + "-wal"), chosen);
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList{"Notes.sqlite"});
-        QCOMPARE(listTitles(window), QStringList{"one"});
+        QCOMPARE(ListTitles(window), QStringList{"one"});
     }
 
     // A backup that SQLite would change as it opens it, made by another
@@ -425,33 +425,33 @@ private slots:
         QFETCH(NoteList, stored);
         QFETCH(QString, sql);
         QFETCH(NoteList, committed);
-        NotesWindow* window = start({makeNote("one", 1)});
-        const QString backup = QDir(desktop()).filePath("backup.sqlite");
+        NotesWindow* window = start({TitledNote("one", 1)});
+        const QString backup = QDir(Desktop()).filePath("backup.sqlite");
         QVERIFY(NoteStore::Rewrite(backup, stored));
         if (sql.isEmpty())
             QCOMPARE(SqliteTool(backup, "PRAGMA journal_mode=WAL"), QString("wal"));
         else
             QVERIFY(LeaveSideFiles(backup, sql));
-        const QStringList backupFiles = FilesIn(desktop());
+        const QStringList backupFiles = FilesIn(Desktop());
         QList<QByteArray> backupBytes;
         for (const QString& file : backupFiles)
-            backupBytes << ReadBytes(QDir(desktop()).filePath(file));
+            backupBytes << ReadBytes(QDir(Desktop()).filePath(file));
 
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Restore));
         QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
         QVERIFY(SameNotes(App::Instance().Notes, committed));
-        QCOMPARE(listTitles(window), titles(committed));
+        QCOMPARE(ListTitles(window), Titles(committed));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()).mid(18, 2), QByteArray("\x01\x01"));
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList{"Notes.sqlite"});
         QCOMPARE(SqliteTool(TestSupport::DatabasePath(), "PRAGMA journal_mode; SELECT count(*) FROM Note"),
                  "delete\n" + QString::number(committed.size()));
-        QCOMPARE(FilesIn(desktop()), backupFiles);
+        QCOMPARE(FilesIn(Desktop()), backupFiles);
         for (qsizetype i = 0; i < backupFiles.size(); ++i)
-            QVERIFY2(ReadBytes(QDir(desktop()).filePath(backupFiles[i])) == backupBytes[i], qPrintable(backupFiles[i]));
+            QVERIFY2(ReadBytes(QDir(Desktop()).filePath(backupFiles[i])) == backupBytes[i], qPrintable(backupFiles[i]));
         window->close();
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite", "PellomirSettings.txt"}));
-        QCOMPARE(FilesIn(desktop()), backupFiles);
+        QCOMPARE(FilesIn(Desktop()), backupFiles);
     }
 
     // A file that another SQLite program left mid-way: Restore brings every
@@ -463,8 +463,8 @@ private slots:
         QFETCH(NoteList, stored);
         QFETCH(QString, sql);
         QFETCH(NoteList, committed);
-        NotesWindow* window = start({makeNote("one", 1)});
-        const QString source = QDir(desktop()).filePath("Notes.sqlite");
+        NotesWindow* window = start({TitledNote("one", 1)});
+        const QString source = QDir(Desktop()).filePath("Notes.sqlite");
         QVERIFY(NoteStore::Rewrite(source, stored));
         QVERIFY(LeaveSideFiles(source, sql));
 
@@ -472,7 +472,7 @@ private slots:
         QVERIFY(run(Command::Restore));
         QCOMPARE(dialogs->messages, QStringList({"Your data has been restored."}));
         QVERIFY(SameNotes(App::Instance().Notes, committed));
-        QCOMPARE(listTitles(window), titles(committed));
+        QCOMPARE(ListTitles(window), Titles(committed));
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite"}));
         QCOMPARE(SqliteTool(TestSupport::DatabasePath(), "PRAGMA integrity_check"), QString("ok"));
     }
@@ -489,13 +489,13 @@ private slots:
     void copyOfAFileWithALiveWal_holdsItsCommittedRows()
     {
         QFETCH(Command, command);
-        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
-        const QString other = QDir(desktop()).filePath("Notes.sqlite");
+        NotesWindow* window = start({TitledNote("one", 1), TitledNote("two", 2)});
+        const QString other = QDir(Desktop()).filePath("Notes.sqlite");
         if (command == Command::Restore)
-            QVERIFY(NoteStore::Rewrite(other, {makeNote("chosen", 3)}));
+            QVERIFY(NoteStore::Rewrite(other, {TitledNote("chosen", 3)}));
         const QString source = command == Command::Backup ? TestSupport::DatabasePath() : other;
         const QString copy = command == Command::Backup ? other : TestSupport::DatabasePath();
-        const QStringList expected = titles(NoteStore::Load(source).notes) << "in the WAL";
+        const QStringList expected = Titles(NoteStore::Load(source).notes) << "in the WAL";
         SqliteDatabase writer;
         QVERIFY(writer.Open(source, SqliteDatabase::Mode::Existing));
         writer.Exec("PRAGMA journal_mode=WAL");
@@ -505,11 +505,11 @@ private slots:
         dialogs->fileAnswers = {other};
         QVERIFY(run(command));
         writer.Close();
-        QCOMPARE(titles(NoteStore::Load(copy).notes), expected);
+        QCOMPARE(Titles(NoteStore::Load(copy).notes), expected);
         QCOMPARE(FilesIn(QFileInfo(copy).path()).filter(QRegularExpression("Notes\\.sqlite.")), QStringList());
         QCOMPARE(SqliteTool(copy, "PRAGMA integrity_check"), QString("ok"));
         if (command == Command::Restore)
-            QCOMPARE(listTitles(window), expected);
+            QCOMPARE(ListTitles(window), expected);
     }
 
     void backup_ofAPipe_failsAtOnce()
@@ -518,32 +518,32 @@ private slots:
         MakePipe(TestSupport::DatabasePath());
         start();
         dialogs->messages.clear();
-        const QString destination = QDir(desktop()).filePath("Notes.sqlite");
+        const QString destination = QDir(Desktop()).filePath("Notes.sqlite");
         dialogs->fileAnswers = {destination};
         QVERIFY(!run(Command::Backup));
         QCOMPARE(dialogs->messages, QStringList({"Backup failed: Notes.sqlite is not a regular file"}));
-        QVERIFY(QDir(desktop()).isEmpty());
+        QVERIFY(QDir(Desktop()).isEmpty());
     }
 
     // The database is a link to a file elsewhere: Restore replaces that file
     // and keeps the link.
     void restore_intoALinkedDatabase_keepsTheLink()
     {
-        const QString folder = QDir(desktop()).filePath("synced");
+        const QString folder = QDir(Desktop()).filePath("synced");
         const QString target = QDir(folder).filePath("Notes.sqlite");
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(NoteStore::Rewrite(target, {makeNote("linked", 1)}));
+        QVERIFY(NoteStore::Rewrite(target, {TitledNote("linked", 1)}));
         QDir().mkpath(TestSupport::DataFolderPath());
         QVERIFY(QFile::link(target, TestSupport::DatabasePath()));
         NotesWindow* window = start();
-        const QString backup = QDir(desktop()).filePath("backup.sqlite");
-        QVERIFY(NoteStore::Rewrite(backup, {makeNote("restored", 2)}));
+        const QString backup = QDir(Desktop()).filePath("backup.sqlite");
+        QVERIFY(NoteStore::Rewrite(backup, {TitledNote("restored", 2)}));
 
         dialogs->fileAnswers = {backup};
         QVERIFY(run(Command::Restore));
         QCOMPARE(QFileInfo(TestSupport::DatabasePath()).symLinkTarget(), target);
         QCOMPARE(ReadBytes(target), ReadBytes(backup));
-        QCOMPARE(listTitles(window), QStringList({"restored"}));
+        QCOMPARE(ListTitles(window), QStringList({"restored"}));
         QCOMPARE(FilesIn(folder), QStringList({"Notes.sqlite"}));
         QCOMPARE(FilesIn(TestSupport::DataFolderPath()), QStringList({"Notes.sqlite"}));
     }
@@ -566,12 +566,12 @@ private slots:
         QFETCH(Command, command);
         QFETCH(bool, throughLink);
         QFETCH(QString, message);
-        NotesWindow* window = start({makeNote("one", 1), makeNote("two", 2)});
+        NotesWindow* window = start({TitledNote("one", 1), TitledNote("two", 2)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
         QString chosen = TestSupport::DatabasePath();
         if (throughLink) {
-            chosen = QDir(desktop()).filePath("Notes.sqlite");
+            chosen = QDir(Desktop()).filePath("Notes.sqlite");
             QVERIFY(QFile::link(TestSupport::DatabasePath(), chosen));
         }
 
@@ -581,7 +581,7 @@ private slots:
         QCOMPARE(dialogs->messages, QStringList({message}));
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(App::Instance().Notes, before);
-        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
+        QCOMPARE(ListTitles(window), QStringList({"one", "two"}));
     }
 
     void failedCopy_leavesBothFiles_data()
@@ -614,19 +614,19 @@ private slots:
         QFETCH(QString, message);
         // Big enough to pass the file size limit of a full disk.
         const QString bulk(30000, QChar('z'));
-        NotesWindow* window = start({makeNote("one", 1, bulk), makeNote("two", 2, bulk)});
+        NotesWindow* window = start({TitledNote("one", 1, bulk), TitledNote("two", 2, bulk)});
         const QByteArray stored = ReadBytes(TestSupport::DatabasePath());
         const NoteList before = App::Instance().Notes;
 
-        QString other = QDir(desktop()).filePath("Notes.sqlite");
+        QString other = QDir(Desktop()).filePath("Notes.sqlite");
         if (command == Command::Backup)
             WriteBytes(other, "the backup made last week");
         else
-            QVERIFY(NoteStore::Rewrite(other, {makeNote("chosen", 3, bulk), makeNote("too", 4, bulk)}));
+            QVERIFY(NoteStore::Rewrite(other, {TitledNote("chosen", 3, bulk), TitledNote("too", 4, bulk)}));
         if (fault == Fault::DiskFullForARecoveredCopy)
             QVERIFY(LeaveSideFiles(other, "PRAGMA journal_mode=WAL; INSERT INTO Note (Title) VALUES ('in the WAL')"));
         if (fault == Fault::FolderUnwritable) {
-            const QString folder = QDir(desktop()).filePath("locked");
+            const QString folder = QDir(Desktop()).filePath("locked");
             if (geteuid() == 0) {
                 // Root writes through any mode bits; nothing can be made under a regular file.
                 WriteBytes(folder, "a file, not a folder");
@@ -664,9 +664,9 @@ private slots:
         QCOMPARE(ReadBytes(TestSupport::DatabasePath()), stored);
         QCOMPARE(ReadBytes(other), otherBefore);
         QCOMPARE(App::Instance().Notes, before);
-        QCOMPARE(listTitles(window), QStringList({"one", "two"}));
-        QCOMPARE(leftovers(TestSupport::DataFolderPath()), QStringList());
-        QCOMPARE(leftovers(desktop()), QStringList());
+        QCOMPARE(ListTitles(window), QStringList({"one", "two"}));
+        QCOMPARE(Leftovers(TestSupport::DataFolderPath()), QStringList());
+        QCOMPARE(Leftovers(Desktop()), QStringList());
         if (fault == Fault::FolderUnwritable)
             QFile::setPermissions(QFileInfo(other).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

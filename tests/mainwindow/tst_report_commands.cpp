@@ -20,7 +20,7 @@ using namespace TestSupport;
 namespace {
 
 // One item of each category, titled by its category's name.
-void storeOneOfEachCategory()
+void StoreOneOfEachCategory()
 {
     NoteList notes;
     for (const char* name : {"Idea", "Task", "Reminder", "Note", "Project"}) {
@@ -32,7 +32,7 @@ void storeOneOfEachCategory()
     QVERIFY(NoteStore::Rewrite(TestSupport::DatabasePath(), notes));
 }
 
-QStringList itemTitles(const QString& pdf)
+QStringList ItemTitles(const QString& pdf)
 {
     QStringList titles;
     for (const TestSupport::PdfPage& page : TestSupport::ReadPdf(pdf))
@@ -127,12 +127,12 @@ private slots:
     // The report name is the name field's text as it stands, not trimmed.
     void pdfCommand_writesItsCategoryUnderTheNameAndShowsIt()
     {
-        storeOneOfEachCategory();
+        StoreOneOfEachCategory();
         window->txtName()->setText(QStringLiteral("Team "));
         dialogs->fileAnswers = {out.filePath("report.pdf")};
         window->MenuItem(QStringLiteral("ExportReporttoPDFProjectsOnly"))->trigger();
         QCOMPARE(dialogs->messages, QStringList());
-        QCOMPARE(itemTitles(out.filePath("report.pdf")), QStringList({"ProjectItem"}));
+        QCOMPARE(ItemTitles(out.filePath("report.pdf")), QStringList({"ProjectItem"}));
         const TestSupport::PdfPage page = TestSupport::ReadPdf(out.filePath("report.pdf")).first();
         QVERIFY(std::abs(page.Word("Progress").Left() - 36 - TestSupport::BoldWidth("Team  ")) < 0.02);
         QVERIFY(window_PDFView::Existing());
@@ -141,13 +141,13 @@ private slots:
 
     void printCommand_printsItsCategoryUnderTheName()
     {
-        storeOneOfEachCategory();
+        StoreOneOfEachCategory();
         window->txtName()->setText(QStringLiteral("Team"));
         dialogs->printerAnswers.push_back(ScriptedDialogs::PdfPrinter(out.filePath("printout.pdf")));
         window->MenuItem(QStringLiteral("PrintReportNotesOnly"))->trigger();
         QCOMPARE(dialogs->printDialogs, 1);
         QCOMPARE(dialogs->messages, QStringList());
-        QCOMPARE(itemTitles(out.filePath("printout.pdf")), QStringList({"NoteItem"}));
+        QCOMPARE(ItemTitles(out.filePath("printout.pdf")), QStringList({"NoteItem"}));
         QVERIFY(TestSupport::ReadPdf(out.filePath("printout.pdf")).first().Texts().contains("Team"));
     }
 
