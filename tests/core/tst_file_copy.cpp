@@ -55,6 +55,16 @@ private slots:
             QTest::qWait(QRandomGenerator::global()->bounded(1, 200));
             process.kill();
             QVERIFY(process.waitForFinished());
+            // Killed between naming the whole copy beside the backup and
+            // renaming it over the backup, the copy stays there, whole.
+            for (const QString& file : FilesIn(dir.filePath("chosen"))) {
+                if (file == "Backup.sqlite")
+                    continue;
+                const QString left = dir.filePath("chosen/" + file);
+                QVERIFY2(file.startsWith("Backup.sqlite.") && file.endsWith(".tmp"), qPrintable(file));
+                QCOMPARE(SqliteTool(left, "PRAGMA integrity_check; SELECT count(*) FROM Note"), "ok\n" + count);
+                QVERIFY(QFile::remove(left));
+            }
             QCOMPARE(FilesIn(dir.filePath("chosen")), QStringList{"Backup.sqlite"});
             QCOMPARE(SqliteTool(chosen, "PRAGMA integrity_check; SELECT count(*) FROM Note"), "ok\n" + count);
             NoteStore::RemoveLeftovers(database);

@@ -233,6 +233,16 @@ void ReportFilesTest::killed_leavesNothingBesideTheReport()
         QTest::qWait(QRandomGenerator::global()->bounded(1, 200));
         child.kill();
         QVERIFY(child.waitForFinished());
+        // A file without a name cannot replace an existing one in one step: a
+        // kill between naming the whole file beside the report and renaming it
+        // over the report leaves that file, whole. Anything else is a fault.
+        for (const QString& file : FilesIn(folder())) {
+            if (file == name)
+                continue;
+            QVERIFY2(file.startsWith(name + '.') && file.endsWith(".tmp"), qPrintable(file));
+            QVERIFY2(WholeReport(writer, folder() + '/' + file), qPrintable(file));
+            QVERIFY(QFile::remove(folder() + '/' + file));
+        }
         QCOMPARE(FilesIn(folder()), QStringList{name});
         QVERIFY(WholeReport(writer, path));
     }
