@@ -334,18 +334,32 @@ private:
     SqliteDatabase& m_db;
 };
 
+// A query's sort in SQLite's memory alone, never a temporary file, within
+// a bound that holds until the sort is done: when the first row comes.
+class BoundedSort {
+public:
+    BoundedSort(SqliteDatabase& db, qint64 memory)
+    {
+        db.Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        m_memory.emplace(memory);
+    }
+    void Done() { m_memory.reset(); }
+
+private:
+    std::optional<SqliteMemoryBound> m_memory;
+};
+
 // Each rowid that sql gives, with its place in the order it gives them,
 // sorted in bounded memory within the limits.
 using Places = std::vector<std::pair<qint64, qsizetype>>;
 Result<Places> PlacesOf(SqliteDatabase& db, const QString& sql, const LoadLimits& limits)
 {
     ReadBounds bounds(db, limits);
-    db.Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-    std::optional<SqliteMemoryBound> memory(std::in_place, limits.queryMemory);
+    BoundedSort sort(db, limits.queryMemory);
     SqliteStatement query(db.Handle(), sql);
     Places places;
     while (query.Step()) {
-        memory.reset();
+        sort.Done();
         if (auto counted = bounds.Count(0); !counted)
             return counted.error();
         places.emplace_back(query.ColumnInt64(0), qsizetype(places.size()));
@@ -360,17 +374,16 @@ Result<Reading> ReadItems(SqliteDatabase& db, const QString& sql, const LoadLimi
 {
     return SqliteSteps([&]() -> Result<Reading> {
         ReadBounds bounds(db, limits);
-        std::optional<SqliteMemoryBound> memory;
-        if (sorting == Sorting::InBoundedMemory) {
-            db.Exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-            memory.emplace(limits.queryMemory);
-        }
+        std::optional<BoundedSort> sort;
+        if (sorting == Sorting::InBoundedMemory)
+            sort.emplace(db, limits.queryMemory);
         SqliteStatement query(db.Handle(), sql);
         const ItemColumns at = ColumnsOf(query);
         for (qint64 rows = 1; query.Step(); ++rows) {
-            // The sort is done once the first row comes; the rows are read
-            // within the load's bounds, so every item the load takes comes.
-            memory.reset();
+            // The rows are read within the load's bounds, so every item the
+            // load takes comes.
+            if (sort)
+                sort->Done();
             const Result<qint64> kept = read(query, at);
             if (!kept)
                 return kept.error();
